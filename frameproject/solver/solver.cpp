@@ -358,6 +358,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
 {
     ProjectModel& m = model_;
     sink_ = &sink;
+    ElementForces.clear();
     m.ResultText.clear();
     m.F.fill(0);
     if (auto invalid = Validate())
@@ -470,6 +471,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
     result.reserve(result.size() + ne * 130);
     sink.line(heading);
     auto& F = m.F;
+    ElementForces.assign(ne + 1, EndForces{});
     for (IE = 1; IE <= ne; ++IE) {
         ElementGeometry();
         ElementStiffness();
@@ -492,6 +494,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
             for (std::size_t i = 1; i <= 6; ++i)
                 F[i] = F[i] + FO[i];
         }
+        ElementForces[IE] = F;
         std::string first = "   " + Pl(static_cast<double>(IE)) + "           n1=" + Pl(F[1]) + "        q1=" +
                             Pl(F[2]) + "        m1=" + Pl(F[3]);
         std::string second = "               n2=" + B(F[4]) + "        q2=" + B(F[5]) + "        m2=" + B(F[6]);

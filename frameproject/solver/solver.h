@@ -106,6 +106,9 @@ public:
     std::int32_t ElementBand = 0;                 // its band width
     std::array<std::array<double, 7>, 7> KE{};    // its stiffness in global axes
     EndForces FO{}, FE{}, DE{}, FG{};             // fixed-end forces, equivalent loads, end displacements, end forces from DE
+    // After a successful run: ElementForces[IE] is F of element IE (1..NE), kept
+    // for the pictures, which draw every element from its own end forces.
+    std::vector<EndForces> ElementForces;
 
     double& kb(std::size_t i, std::size_t j) { return KB[(i - 1) * static_cast<std::size_t>(NW) + (j - 1)]; }
 
