@@ -947,36 +947,53 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         std::vector<Point> outline;
         outline.reserve(st.size() + 2);
         outline.push_back(axis(st.front().x));
-        std::vector<Point> region{axis(st.front().x)};
+        struct Visited {
+            double x, v;
+        };
+        std::vector<Visited> pts;
         int regionSign = 0;
-        double regionPeak = 0, regionPeakX = st.front().x, regionFrom = st.front().x;
+        double regionFrom = st.front().x;
         auto closeRegion = [&](double x) {
-            region.push_back(axis(x));
-            if (regionSign != 0 && region.size() >= 3) {
+            if (regionSign != 0 && !pts.empty()) {
+                std::vector<Point> region;
+                region.reserve(pts.size() + 2);
+                region.push_back(axis(regionFrom));
+                for (const Visited& p : pts)
+                    region.push_back(tip(p.x, p.v));
+                region.push_back(axis(x));
                 const Ink ink = !signedKind ? Ink::DiagramFill
                                             : (regionSign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative);
-                cx.drawing.polygons.push_back({region, ink});
-                if (signedKind && x - regionFrom > 0)
-                    signs.push_back({axis(regionPeakX), n * static_cast<double>(regionSign), t, regionSign > 0,
-                                     std::abs(regionPeak) * scale});
+                cx.drawing.polygons.push_back({std::move(region), ink});
+                if (signedKind && x > regionFrom) {
+                    // The mark goes at the middle of the region, inside it if there is room.
+                    const double mid = (regionFrom + x) / 2;
+                    double vm = pts.front().v;
+                    for (std::size_t k = 1; k < pts.size(); ++k) {
+                        if (pts[k].x >= mid) {
+                            const double span = pts[k].x - pts[k - 1].x;
+                            vm = span > 0 ? pts[k - 1].v + (pts[k].v - pts[k - 1].v) * (mid - pts[k - 1].x) / span
+                                          : pts[k].v;
+                            break;
+                        }
+                        vm = pts[k].v;
+                    }
+                    signs.push_back({axis(mid), n * static_cast<double>(regionSign), t, regionSign > 0,
+                                     std::abs(vm) * scale});
+                }
             }
-            region.clear();
-            region.push_back(axis(x));
+            pts.clear();
             regionSign = 0;
-            regionPeak = 0;
             regionFrom = x;
         };
         auto visit = [&](double x, double v) {
             const int s = v > 0 ? 1 : (v < 0 ? -1 : 0);
-            if (s != 0 && regionSign != 0 && s != regionSign)
-                closeRegion(x);
+            if (s != 0 && regionSign != 0 && s != regionSign) {
+                // Close at the zero just passed, or here at a jump.
+                closeRegion(!pts.empty() && pts.back().v == 0 ? pts.back().x : x);
+            }
             if (s != 0 && regionSign == 0)
                 regionSign = s;
-            if (std::abs(v) > std::abs(regionPeak)) {
-                regionPeak = v;
-                regionPeakX = x;
-            }
-            region.push_back(tip(x, v));
+            pts.push_back({x, v});
             outline.push_back(tip(x, v));
         };
         for (std::size_t i = 0; i < st.size(); ++i) {

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev
-  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6svg6
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6svg6 qt6-svg-dev
   libgl-dev
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei fonts-wqy-microhei
   fonts-liberation fonts-dejavu-core fontconfig

@@ -255,6 +255,14 @@ void FrameAnalysis::setSection(std::size_t s)
 {
     k_ = indexOf(model_.sectionTable(s, 1));
     XP_ = model_.sectionTable(s, 2);
+    stationBefore_ = false;
+}
+
+void FrameAnalysis::setStation(std::size_t k, double xp, bool before)
+{
+    k_ = k;
+    XP_ = xp;
+    stationBefore_ = before;
 }
 
 // Half-bandwidth: the largest node difference of a member with a free small
@@ -527,7 +535,10 @@ void FrameAnalysis::sub14()
     loadSectionTerm_[1] = f[5];
     loadSectionTerm_[2] = (L_ - XP) * f[6] + (-f[4]);
     loadSectionTerm_[3] = -f[6];
-    if (d > 0) {
+    // A station just before a load at XP takes the load's in-span share with
+    // d = 0 (the limit from the small-end side); kind 5 has none there.
+    const bool beyond = d > 0 || (stationBefore_ && d == 0 && loadKind_ != 5);
+    if (beyond) {
         switch (loadKind_) {
         case 2:
             dM = d * (d * (-P)) / 2;

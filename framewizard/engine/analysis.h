@@ -131,6 +131,10 @@ public:
     void setMember(std::size_t k);   // current member k
     void setLoad(std::size_t l);     // current member, P, a, type code from loadTable row l
     void setSection(std::size_t s);  // current member and XP from sectionTable row s
+    // Current member k and XP for a station of the pictures. With `before` set
+    // a concentrated load lying exactly at XP counts as beyond the section, so
+    // sub14 gives the value just before the load instead of just after it.
+    void setStation(std::size_t k, double xp, bool before = false);
 
     void sub2();   // half-bandwidth -> model.bandWidth
     void sub3();   // length L and direction cosines c, s of the current member
@@ -162,6 +166,12 @@ public:
 
     // Work values of the last step (1-based where the arrays are; index 0 unused).
     double length() const { return L_; }
+    double cosine() const { return c_; }
+    double sine() const { return s_; }
+    double loadP() const { return P_; }
+    double loadA() const { return a_; }
+    long loadKind() const { return loadKind_; }  // rounded absolute type code (0, 9..255 -> 1)
+    const FrameModel& model() const { return model_; }
     const double* fixedEndForces() const { return fixedEndForces_; }    // [1..6]: M_i N_i Q_i M_j N_j Q_j
     const double* equivalentLoads() const { return equivalentLoads_; }  // [1..6]
     const double* sectionForces() const { return sectionForces_; }      // [1..3]: N M Q
@@ -181,6 +191,7 @@ private:
     double P_ = 0, a_ = 0;
     long loadKind_ = 1;     // rounded absolute type code
     double XP_ = 0;
+    bool stationBefore_ = false;
     double alpha_ = 0, beta_ = 0;
 
     // Work arrays, 1-based (row/column 0 unused).

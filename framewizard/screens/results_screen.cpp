@@ -6,8 +6,10 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "framewizard/engine/analysis.h"
+#include "framewizard/engine/pictures.h"
 #include "framewizard/engine/results_text.h"
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
 
@@ -49,6 +51,15 @@ std::vector<std::string> itemsOf(const QListWidget* list)
 
 } // namespace
 
+// Everything the five pictures are drawn from; shared with the picture screen,
+// which may outlive this screen.
+struct Form5::Pictures {
+    drawing::Structure structure;
+    drawing::Loads loads;
+    engine::FramePictures results;
+    std::vector<drawing::DeformedMember> deformed;
+};
+
 Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -69,10 +80,13 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920, 1455, 375, f);
     Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920, 1335, 375, f);
     Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920, 1335, 375, f);
+    // In the free space right of "文件输出", at the same spacing.
+    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("图形显示"), 5280, 4920, 1335, 375, f);
     setTabOrder(List2, List1);
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command4);
     applyBackground();
     Timer1 = scrollHeading(Label1, 200);
     Timer1->timer()->setObjectName(QStringLiteral("Timer1"));
@@ -86,14 +100,21 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
         platform::open<Form11>();
     });
     connect(Command3, &QPushButton::clicked, this, &Form5::writeFile);
+    connect(Command4, &QPushButton::clicked, this, &Form5::showPictures);
 }
+
+Form5::~Form5() = default;
 
 void Form5::load()
 {
     Command1->setFocus();
     ListFiller filler(List1, List2);
-    const engine::AnalysisOutcome outcome = engine::runAnalysis(frameModel(), &filler);
+    m_analysis = std::make_unique<engine::FrameAnalysis>(frameModel());
+    const engine::AnalysisOutcome outcome = m_analysis->run(&filler);
+    // The pictures need the displacements, not the reduced band matrix.
+    std::vector<double>().swap(m_analysis->globalStiffness());
     if (!outcome.ok()) {
+        m_analysis.reset();
         // No results of a frame that could not be analysed are ever shown:
         // the message, then back to the sections as "上 一 步" does.
         List1->clear();
@@ -108,6 +129,52 @@ QString Form5::itemText(const QListWidget* list, int index)
 {
     const QListWidgetItem* item = index >= 0 && index < list->count() ? list->item(index) : nullptr;
     return item ? item->text() : QString();
+}
+
+std::shared_ptr<const Form5::Pictures> Form5::pictures()
+{
+    if (!m_pictures && m_analysis) {
+        auto p = std::make_shared<Pictures>();
+        const FrameModel& model = m_analysis->model();
+        p->structure = engine::frameStructure(model);
+        p->loads = engine::frameLoads(model);
+        p->results = engine::computeFramePictures(*m_analysis);
+        p->deformed = engine::frameDeformed(p->results);
+        m_pictures = std::move(p);
+    }
+    return m_pictures;
+}
+
+void Form5::showPictures()
+{
+    std::shared_ptr<const Pictures> data = pictures();
+    if (!data)
+        return;
+    hideScreen();
+    auto* screen = platform::open<platform::PictureScreen>();
+    if (!screen)
+        return;
+    for (int i = 0; i < platform::kPictureKinds; ++i)
+        screen->setAvailable(platform::PictureKind(i), true);
+    screen->setReturnAction([] { platform::open<Form5>(); });
+    screen->setPictures([data](platform::PictureKind kind, const drawing::Options& options) {
+        switch (kind) {
+        case platform::PictureKind::StructureAndLoads:
+            return drawing::drawStructure(data->structure, data->loads, options);
+        case platform::PictureKind::Deformed:
+            return drawing::drawDeformed(data->structure, data->deformed, options);
+        case platform::PictureKind::Moment:
+            return drawing::drawDiagram(data->structure,
+                                        engine::frameDiagram(data->results, drawing::DiagramKind::Moment), options);
+        case platform::PictureKind::Shear:
+            return drawing::drawDiagram(data->structure,
+                                        engine::frameDiagram(data->results, drawing::DiagramKind::Shear), options);
+        case platform::PictureKind::Axial:
+            return drawing::drawDiagram(data->structure,
+                                        engine::frameDiagram(data->results, drawing::DiagramKind::Axial), options);
+        }
+        return drawing::Drawing{};
+    });
 }
 
 void Form5::writeFile()

@@ -5,6 +5,7 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -135,5 +137,21 @@ int main(int argc, char* argv[])
     });
     ok &= shoot<Form5>(folder, QStringLiteral("Form5"));
     ok &= shoot<Form12>(folder, QStringLiteral("Form12"));
+    // "图形显示" on the results screen: each of the five pictures.
+    if (auto* results = platform::open<Form5>()) {
+        results->Command4->click();
+        if (auto* pictures = platform::find<platform::PictureScreen>()) {
+            const char* names[] = {"structure", "deformed", "moment", "shear", "axial"};
+            for (int i = 0; i < platform::kPictureKinds; ++i) {
+                pictures->choose(platform::PictureKind(i));
+                QApplication::processEvents();
+                ok &= platform::saveScreenshot(pictures, folder + QStringLiteral("/framewizard_pictures_")
+                                                             + QLatin1String(names[i]) + QStringLiteral(".png"));
+            }
+            platform::hide(pictures);
+        } else {
+            ok = false;
+        }
+    }
     return ok ? 0 : 1;
 }

@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +27,10 @@ class QTimer;
 
 namespace platform {
 class ScrollingHeading;
+}
+
+namespace framewizard::engine {
+class FrameAnalysis;
 }
 
 namespace framewizard {
@@ -303,6 +309,7 @@ class Form5 final : public platform::Screen
     Q_OBJECT
 public:
     Form5();
+    ~Form5() override;
     void load() override;
 
     QLabel* Label1;
@@ -311,13 +318,22 @@ public:
     QPushButton* Command1;  // "下 一 步"
     QPushButton* Command2;  // "上 一 步"
     QPushButton* Command3;  // "文件输出"
+    QPushButton* Command4;  // "图形显示": the pictures of the results
     platform::ScrollingHeading* Timer1;
 
     // Text of an item; empty past the last one.
     static QString itemText(const QListWidget* list, int index);
 
+    // The pictures of the last successful analysis (nullptr before one).
+    struct Pictures;
+    std::shared_ptr<const Pictures> pictures();
+
 private:
     void writeFile();
+    void showPictures();
+
+    std::unique_ptr<engine::FrameAnalysis> m_analysis;  // the solved analysis, kept for the pictures
+    std::shared_ptr<const Pictures> m_pictures;
 };
 
 // ---------------------------------------------------------------- Form12

@@ -1,0 +1,81 @@
+#pragma once
+// What framewizard's pictures show, computed from a solved analysis: section
+// forces at stations along every member (with the same steps sub3..sub6,
+// sub15, sub11 and sub14 that give the check sections, so the picture and the
+// results list agree), the exact interior extremes of M, and the deformed
+// shape integrated from the curvature. Also the translation of the frame
+// model and these results into the drawing layer's input. No Qt.
+//
+//   engine::FrameAnalysis analysis(model);
+//   if (analysis.run().ok()) {
+//       const auto pictures = engine::computeFramePictures(analysis);
+//       auto d = drawing::drawDiagram(engine::frameStructure(model),
+//                                     engine::frameDiagram(pictures, drawing::DiagramKind::Moment));
+//   }
+
+#include "drawing/drawing.h"
+#include "framewizard/engine/analysis.h"
+#include "framewizard/model/frame_model.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace framewizard::engine {
+
+// Section forces at one station, in the sign convention of the results list.
+struct StationForces {
+    double x = 0;   // distance from the small end
+    double n = 0;   // axial force, tension positive
+    double m = 0;   // bending moment
+    double q = 0;   // shear force
+    bool loadPoint = false;  // at a concentrated force or couple
+    bool extreme = false;    // an interior extreme of M (Q changes sign)
+};
+
+// Displacement of the point at x, in member axes: u along x', v along y'.
+struct LocalDeflection {
+    double x = 0;
+    double u = 0;
+    double v = 0;
+};
+
+struct MemberPicture {
+    std::size_t member = 0;  // member number, 1..memberCount
+    double length = 0;
+    double c = 0, s = 0;     // direction cosines
+    // Sorted by x. Both ends, both sides of every concentrated load and
+    // couple (the value before, then the value after), the ends of every
+    // distributed load, 16 equal steps and the interior extremes of M.
+    std::vector<StationForces> stations;
+    std::vector<LocalDeflection> deflection;  // at every station position
+    // End displacements from the solution, in member axes:
+    // u, v and the rotation (counter-clockwise) at the small end, then at the large end.
+    double ends[6] = {};
+    // Where integrating the curvature and the axial strain from the small end
+    // lands at the large end: u, v, rotation (to compare with ends[3..5]).
+    double landed[3] = {};
+};
+
+struct FramePictures {
+    std::vector<MemberPicture> members;  // member 1 first
+};
+
+// Needs an analysis whose run() succeeded: its loadVector holds the
+// displacements. Work is linear in members plus loads (for a bounded number
+// of loads per member). The loads of a member are those whose member number
+// equals it exactly, as for the check sections.
+FramePictures computeFramePictures(FrameAnalysis& solved);
+
+// Drawing-layer input: nodes and members with their numbers, the fixed nodes
+// as clamped supports, every load by its kind.
+drawing::Structure frameStructure(const FrameModel& model);
+drawing::Loads frameLoads(const FrameModel& model);
+
+// A diagram of N, M or Q. M is drawn on the tension side: a positive M
+// stretches the member's -y' side.
+drawing::Diagram frameDiagram(const FramePictures& pictures, drawing::DiagramKind kind);
+
+// The deformed shape in global displacements.
+std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures);
+
+}  // namespace framewizard::engine

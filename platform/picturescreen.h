@@ -1,0 +1,89 @@
+#pragma once
+// "结构图形": the picture screen the three programs share. It shows one picture
+// of the structure at a time, chosen with five radio buttons, with a check box
+// for the value labels and buttons to print, save and go back. Unlike the
+// other screens it can be resized; the picture scales with it.
+//
+// A program feeds it from its own model:
+//
+//   auto* s = platform::open<platform::PictureScreen>();
+//   s->setPictures([](platform::PictureKind kind, const drawing::Options& o) {
+//       return kind == platform::PictureKind::Moment ? drawing::drawDiagram(st, m, o) : ...;
+//   });
+//   s->setAvailable(platform::PictureKind::Deformed, false);  // a radio button disabled
+//   s->setReturnAction([] { platform::open<Form5>(); });       // after "返回" hid it
+//
+// Controls (objectName, caption): Option1 "结构与荷载", Option2 "变形图",
+// Option3 "弯矩图", Option4 "剪力图", Option5 "轴力图", Check1 "显示数值",
+// Command1 "打印", Command2 "保存图片", Command3 "返回", Picture1 the picture.
+
+#include "drawing/drawing.h"
+#include "platform/screen.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+
+class PictureView;
+
+enum class PictureKind { StructureAndLoads, Deformed, Moment, Shear, Axial };
+inline constexpr int kPictureKinds = 5;
+
+// The radio button caption of a picture ("结构与荷载", "变形图", ...).
+QString pictureCaption(PictureKind kind);
+
+using PictureMaker = std::function<drawing::Drawing(PictureKind kind, const drawing::Options& options)>;
+
+class PictureScreen final : public Screen
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PictureScreen)
+public:
+    PictureScreen();
+    ~PictureScreen() override;
+
+    // What to draw; the current picture is drawn again at once.
+    void setPictures(PictureMaker maker);
+    // Enables or disables one radio button. When the chosen picture becomes
+    // unavailable the first available one is chosen.
+    void setAvailable(PictureKind kind, bool available);
+    bool isAvailable(PictureKind kind) const;
+    // Runs after "返回" (or the close box) has hidden the screen.
+    void setReturnAction(std::function<void()> action);
+
+    void choose(PictureKind kind);
+    PictureKind chosen() const { return m_chosen; }
+    // Draws the current picture again (after the model changed).
+    void refresh();
+
+    PictureView* view() const { return m_view; }
+    // The print title: program name and picture name.
+    QString title() const;
+
+protected:
+    void closeBoxPressed() override;
+
+private:
+    void goBack();
+    void print();
+    void save();
+
+    PictureMaker m_maker;
+    std::function<void()> m_return;
+    PictureKind m_chosen = PictureKind::StructureAndLoads;
+    std::array<QRadioButton*, kPictureKinds> m_options{};
+    QCheckBox* m_values = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_back = nullptr;
+    PictureView* m_view = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,472 @@
+#include "platform/pictureview.h"
+
+#include "platform/dialogs.h"
+#include "platform/platform.h"
+#include "platform/printing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintEvent>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+using drawing::Ink;
+using drawing::TextStyle;
+
+// Maps structure coordinates (y up) onto device coordinates (y down).
+struct Mapping
+{
+    double scale = 1;
+    double x0 = 0, y0 = 0;  // device point of the bounds' top-left corner
+    double left = 0, top = 0;
+
+    QPointF operator()(drawing::Point p) const { return {x0 + (p.x - left) * scale, y0 + (top - p.y) * scale}; }
+};
+
+QColor inkColour(Ink ink)
+{
+    switch (ink) {
+    case Ink::Structure: return QColor(0, 0, 0);
+    case Ink::Undeformed: return QColor(165, 165, 165);
+    case Ink::Deformed: return QColor(0, 70, 200);
+    case Ink::Support: return QColor(40, 40, 40);
+    case Ink::Tie: return QColor(90, 90, 90);
+    case Ink::Load: return QColor(200, 0, 0);
+    case Ink::DiagramOutline: return QColor(0, 0, 150);
+    case Ink::DiagramFill: return QColor(190, 210, 250);
+    case Ink::DiagramPositive: return QColor(250, 205, 195);
+    case Ink::DiagramNegative: return QColor(190, 215, 250);
+    case Ink::Node: return QColor(0, 0, 0);
+    }
+    return QColor(0, 0, 0);
+}
+
+// Stroke width against the picture's own line width.
+double widthFactor(Ink ink)
+{
+    switch (ink) {
+    case Ink::Structure: return 1.0;
+    case Ink::Deformed: return 1.0;
+    case Ink::Undeformed: return 0.5;
+    case Ink::DiagramOutline: return 0.6;
+    default: return 0.45;
+    }
+}
+
+QColor textColour(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::NodeNumber: return QColor(0, 0, 0);
+    case TextStyle::MemberNumber: return QColor(0, 90, 0);
+    case TextStyle::LoadValue: return QColor(170, 0, 0);
+    case TextStyle::DiagramValue: return QColor(0, 0, 120);
+    case TextStyle::Sign: return QColor(60, 60, 60);
+    case TextStyle::Note: return QColor(0, 0, 0);
+    }
+    return QColor(0, 0, 0);
+}
+
+void arrowHead(QPainter& painter, QPointF tip, QPointF from, double length, const QColor& colour)
+{
+    const QPointF d = tip - from;
+    const double l = std::hypot(d.x(), d.y());
+    if (!(l > 0) || !(length > 0))
+        return;
+    const QPointF u = d / l;
+    const QPointF n(-u.y(), u.x());
+    const QPointF base = tip - u * length;
+    const QPointF pts[3] = {tip, base + n * (0.35 * length), base - n * (0.35 * length)};
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(pts, 3);
+    painter.restore();
+}
+
+QFont labelFont(double pixelHeight)
+{
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(1, int(std::lround(pixelHeight))));
+    return f;
+}
+
+QRectF anchoredRect(QPointF at, QSizeF size, drawing::Anchor anchor)
+{
+    double x = at.x() - size.width() / 2, y = at.y() - size.height() / 2;
+    switch (anchor) {
+    case drawing::Anchor::Centre: break;
+    case drawing::Anchor::Left: x = at.x(); break;
+    case drawing::Anchor::Right: x = at.x() - size.width(); break;
+    case drawing::Anchor::Top: y = at.y(); break;
+    case drawing::Anchor::Bottom: y = at.y() - size.height(); break;
+    case drawing::Anchor::TopLeft: x = at.x(); y = at.y(); break;
+    case drawing::Anchor::TopRight: x = at.x() - size.width(); y = at.y(); break;
+    case drawing::Anchor::BottomLeft: x = at.x(); y = at.y() - size.height(); break;
+    case drawing::Anchor::BottomRight: x = at.x() - size.width(); y = at.y() - size.height(); break;
+    }
+    return QRectF(QPointF(x, y), size);
+}
+
+Mapping fit(const drawing::Box& b, const QRectF& area)
+{
+    Mapping m;
+    const double bw = std::max(b.width(), 1e-300), bh = std::max(b.height(), 1e-300);
+    m.scale = std::min(area.width() / bw, area.height() / bh);
+    if (!std::isfinite(m.scale) || m.scale <= 0)
+        m.scale = 1;
+    m.left = b.left;
+    m.top = b.top;
+    m.x0 = area.left() + (area.width() - bw * m.scale) / 2;
+    m.y0 = area.top() + (area.height() - bh * m.scale) / 2;
+    return m;
+}
+
+SavePathProvider& savePathProvider()
+{
+    static SavePathProvider provider;
+    return provider;
+}
+
+PicturePrinter*& currentPicturePrinter()
+{
+    static PicturePrinter* printer = nullptr;
+    return printer;
+}
+
+QString askPdfPath()
+{
+    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存PDF文件"),
+                                                QtPrinter::suggestedPdfPath(), QStringLiteral("PDF 文件 (*.pdf)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        path += QLatin1String(".pdf");
+    return path;
+}
+
+bool wide(const drawing::Drawing& picture)
+{
+    return picture.bounds.width() > picture.bounds.height();
+}
+
+// Paints the picture on a printer page or a PDF page, title line included.
+void paintPage(QPainter& painter, const drawing::Drawing& picture, const QString& title, const QRectF& page)
+{
+    paintDrawing(painter, picture, page, title);
+}
+
+} // namespace
+
+void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRectF& target, const QString& title)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QRectF area = target;
+    if (!title.isEmpty()) {
+        QFont f = labelFont(std::max(8.0, target.height() / 30));
+        painter.setFont(f);
+        painter.setPen(QColor(0, 0, 0));
+        const QFontMetricsF fm(f);
+        const QRectF line(target.left(), target.top(), target.width(), fm.height() * 1.4);
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, title);
+        area.setTop(line.bottom());
+    }
+    const double margin = std::min(area.width(), area.height()) * 0.03;
+    area.adjust(margin, margin, -margin, -margin);
+    if (area.width() <= 0 || area.height() <= 0 || picture.bounds.empty()) {
+        painter.restore();
+        return;
+    }
+    const Mapping map = fit(picture.bounds, area);
+    const double lineWidth = std::max(0.6, picture.lineWidth * map.scale);
+    const double head = picture.headLength * map.scale;
+
+    for (const drawing::Polygon& p : picture.polygons) {
+        QPolygonF poly;
+        poly.reserve(qsizetype(p.points.size()));
+        for (const auto& q : p.points)
+            poly << map(q);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(inkColour(p.ink));
+        painter.drawPolygon(poly);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const drawing::Polyline& l : picture.lines) {
+        QPen pen(inkColour(l.ink), lineWidth * widthFactor(l.ink));
+        pen.setStyle(l.dashed ? Qt::DashLine : Qt::SolidLine);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        QPolygonF poly;
+        poly.reserve(qsizetype(l.points.size()));
+        for (const auto& q : l.points)
+            poly << map(q);
+        if (l.closed)
+            painter.drawPolygon(poly);
+        else
+            painter.drawPolyline(poly);
+    }
+    for (const drawing::Circle& c : picture.circles) {
+        const QColor colour = inkColour(c.ink);
+        painter.setPen(QPen(colour, lineWidth * 0.45));
+        painter.setBrush(c.filled ? QBrush(colour) : QBrush(Qt::white));
+        const double r = c.radius * map.scale;
+        painter.drawEllipse(map(c.centre), r, r);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const drawing::Arrow& a : picture.arrows) {
+        const QColor colour = inkColour(a.ink);
+        painter.setPen(QPen(colour, lineWidth * 0.5));
+        const QPointF tail = map(a.tail), tip = map(a.head);
+        painter.drawLine(tail, tip);
+        arrowHead(painter, tip, tail, head, colour);
+        if (a.doubleHeaded)
+            arrowHead(painter, tail, tip, head, colour);
+    }
+    for (const drawing::Arc& a : picture.arcs) {
+        const QColor colour = inkColour(a.ink);
+        painter.setPen(QPen(colour, lineWidth * 0.5));
+        QPolygonF poly;
+        const int steps = 32;
+        for (int i = 0; i <= steps; ++i) {
+            const double ang = a.startAngle + a.sweep * i / steps;
+            poly << map({a.centre.x + a.radius * std::cos(ang), a.centre.y + a.radius * std::sin(ang)});
+        }
+        painter.drawPolyline(poly);
+        if (a.arrowHead && poly.size() >= 2) {
+            // The head points along the arc's tangent at its end.
+            const double ang = a.startAngle + a.sweep;
+            const double dir = a.sweep >= 0 ? 1.0 : -1.0;
+            const drawing::Point end{a.centre.x + a.radius * std::cos(ang), a.centre.y + a.radius * std::sin(ang)};
+            const drawing::Point back{end.x + dir * a.radius * std::sin(ang), end.y - dir * a.radius * std::cos(ang)};
+            arrowHead(painter, map(end), map(back), head, colour);
+        }
+    }
+    for (const drawing::Label& l : picture.labels) {
+        const QFont f = labelFont(l.height * map.scale);
+        painter.setFont(f);
+        const QString text = QString::fromUtf8(l.text.data(), qsizetype(l.text.size()));
+        const QFontMetricsF fm(f);
+        const QSizeF size(fm.horizontalAdvance(text), fm.height());
+        const QRectF box = anchoredRect(map(l.at), size, l.anchor);
+        if (l.style == TextStyle::DiagramValue || l.style == TextStyle::LoadValue) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 200));
+            painter.drawRect(box);
+            painter.setBrush(Qt::NoBrush);
+        } else if (l.style == TextStyle::MemberNumber) {
+            painter.setPen(QPen(textColour(l.style), lineWidth * 0.4));
+            painter.setBrush(Qt::white);
+            painter.drawRect(box.adjusted(-fm.height() * 0.12, 0, fm.height() * 0.12, 0));
+            painter.setBrush(Qt::NoBrush);
+        }
+        painter.setPen(textColour(l.style));
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    painter.restore();
+}
+
+bool savePicture(const drawing::Drawing& picture, const QString& path, const QString& title, QString* reason)
+{
+    auto fail = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
+        return fail(QStringLiteral("文件名的后缀须为 .png、.svg 或 .pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(file.errorString());
+
+    const double aspect = picture.bounds.empty() || picture.bounds.width() <= 0
+                              ? 0.75
+                              : std::clamp(picture.bounds.height() / picture.bounds.width(), 0.25, 4.0);
+    if (suffix == QLatin1String("png")) {
+        const int w = aspect <= 1 ? 1600 : int(std::lround(1600 / aspect));
+        const int h = int(std::lround(w * aspect)) + 60;
+        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paintDrawing(painter, picture, QRectF(0, 0, w, h), title);
+        }
+        QImageWriter writer(&file, "png");
+        if (!writer.write(image))
+            return fail(writer.errorString());
+    } else if (suffix == QLatin1String("svg")) {
+        const int w = 1000, h = int(std::lround(w * aspect)) + 40;
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(QSize(w, h));
+        svg.setViewBox(QRect(0, 0, w, h));
+        svg.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return fail(QStringLiteral("无法生成SVG图形"));
+        painter.fillRect(QRectF(0, 0, w, h), Qt::white);
+        paintDrawing(painter, picture, QRectF(0, 0, w, h), title);
+        painter.end();
+    } else {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(title);
+        pdf.setResolution(300);
+        pdf.setPageOrientation(wide(picture) ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return fail(QStringLiteral("无法生成PDF文件"));
+        paintPage(painter, picture, title, QRectF(0, 0, pdf.width(), pdf.height()));
+        painter.end();
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    return true;
+}
+
+SavePathProvider setSavePathProvider(SavePathProvider provider)
+{
+    SavePathProvider previous = std::move(savePathProvider());
+    savePathProvider() = std::move(provider);
+    return previous;
+}
+
+QString askSavePath(const QString& suggestion)
+{
+    if (savePathProvider())
+        return savePathProvider()(suggestion);
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QStringLiteral("保存图片"), suggestion,
+        QStringLiteral("PNG 图片 (*.png);;SVG 图形 (*.svg);;PDF 文件 (*.pdf)"), &selected);
+    // A name typed without a suffix takes the one of the chosen file type.
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        if (selected.contains(QLatin1String("*.svg")))
+            path += QLatin1String(".svg");
+        else if (selected.contains(QLatin1String("*.pdf")))
+            path += QLatin1String(".pdf");
+        else
+            path += QLatin1String(".png");
+    }
+    return path;
+}
+
+// ---- PictureView ---------------------------------------------------------
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+PictureView::~PictureView() = default;
+
+void PictureView::setDrawing(drawing::Drawing picture)
+{
+    m_drawing = std::move(picture);
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    paintDrawing(painter, m_drawing, QRectF(rect()));
+}
+
+// ---- printing --------------------------------------------------------------
+
+PicturePrinter& picturePrinter()
+{
+    return currentPicturePrinter() ? *currentPicturePrinter() : systemPicturePrinter();
+}
+
+PicturePrinter* setPicturePrinter(PicturePrinter* printer)
+{
+    PicturePrinter* previous = currentPicturePrinter();
+    currentPicturePrinter() = printer;
+    return previous;
+}
+
+QtPicturePrinter& systemPicturePrinter()
+{
+    static QtPicturePrinter real;
+    return real;
+}
+
+void CapturePicturePrinter::printPicture(const drawing::Drawing& picture, const QString& title)
+{
+    Page page;
+    page.title = title;
+    for (const drawing::Label& l : picture.labels)
+        page.labels << QString::fromStdString(l.text);
+    m_pages.append(page);
+}
+
+void QtPicturePrinter::setPdfPathProvider(std::function<QString()> provider)
+{
+    m_pdfPath = std::move(provider);
+}
+
+void QtPicturePrinter::setUseDefaultPrinter(bool use)
+{
+    m_useDefaultPrinter = use;
+}
+
+void QtPicturePrinter::printPicture(const drawing::Drawing& picture, const QString& title)
+{
+    const bool printerThere = m_useDefaultPrinter && !QPrinterInfo::defaultPrinter().isNull();
+    QString pdfPath;
+    if (!printerThere) {
+        if (!dialogs().question(QStringLiteral("没有找到默认打印机，无法打印。是否把打印内容保存为PDF文件？")))
+            return;
+        pdfPath = m_pdfPath ? m_pdfPath() : askPdfPath();
+        if (pdfPath.isEmpty())
+            return;
+    }
+    std::unique_ptr<QPrinter> device;
+    if (pdfPath.isEmpty()) {
+        device = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    } else {
+        device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        device->setOutputFormat(QPrinter::PdfFormat);
+        device->setOutputFileName(pdfPath);
+    }
+    device->setDocName(title);
+    device->setPageOrientation(wide(picture) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    QPainter painter;
+    if (!painter.begin(device.get())) {
+        dialogs().message(pdfPath.isEmpty()
+                              ? QStringLiteral("无法在默认打印机上打印。")
+                              : QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(pdfPath)));
+        return;
+    }
+    paintPage(painter, picture, title, QRectF(device->pageRect(QPrinter::DevicePixel)).translated(
+                                           -device->pageRect(QPrinter::DevicePixel).topLeft()));
+    painter.end();
+    if (!pdfPath.isEmpty())
+        dialogs().message(QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(pdfPath)));
+}
+
+} // namespace platform

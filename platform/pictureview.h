@@ -1,0 +1,125 @@
+#pragma once
+// Painting a drawing::Drawing with QPainter. One paint function serves the
+// screen, the printer and the PNG, SVG and PDF files; only the device differs.
+//
+//   platform::PictureView view;                  // a widget showing one drawing
+//   view.setDrawing(drawing::drawStructure(s, loads));
+//   QString reason;
+//   if (!platform::savePicture(view.drawing(), path, title, &reason)) ...
+//   platform::picturePrinter().printPicture(view.drawing(), title);
+//
+// Tests install a CapturePicturePrinter (like CapturePrinter in printing.h) and
+// a save-path provider instead of the file dialog.
+
+#include "drawing/drawing.h"
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+namespace platform {
+
+// Paints `picture` fitted into `target` (device coordinates), keeping its
+// proportions, with `title` as a line above it when not empty. Line widths,
+// arrow heads and text sizes follow the picture's own scale.
+void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRectF& target,
+                  const QString& title = {});
+
+// Writes the picture to `path` as PNG, SVG or PDF, chosen by the suffix
+// (any case). On failure returns false and, when `reason` is given, a Chinese
+// text saying why (the path itself is not part of it).
+bool savePicture(const drawing::Drawing& picture, const QString& path, const QString& title,
+                 QString* reason = nullptr);
+
+// Asks for the file name of "保存图片"; "" cancels. The default is a save dialog
+// offering PNG, SVG and PDF and opening at `suggestion`. Returns the provider
+// installed before; an empty function restores the dialog.
+using SavePathProvider = std::function<QString(const QString& suggestion)>;
+SavePathProvider setSavePathProvider(SavePathProvider provider);
+QString askSavePath(const QString& suggestion);
+
+// A widget that shows one drawing on white, scaled to fit as it is resized.
+class PictureView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PictureView)
+public:
+    explicit PictureView(QWidget* parent = nullptr);
+    ~PictureView() override;
+
+    void setDrawing(drawing::Drawing picture);
+    const drawing::Drawing& drawing() const { return m_drawing; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    drawing::Drawing m_drawing;
+};
+
+// Printing one picture on one page, behind a replaceable interface.
+class PicturePrinter
+{
+public:
+    virtual ~PicturePrinter() = default;
+    virtual void printPicture(const drawing::Drawing& picture, const QString& title) = 0;
+};
+
+PicturePrinter& picturePrinter();
+// Replaces the current picture printer (not owned; nullptr restores the real
+// one) and returns the previous one.
+PicturePrinter* setPicturePrinter(PicturePrinter* printer);
+
+class ScopedPicturePrinter final
+{
+public:
+    explicit ScopedPicturePrinter(PicturePrinter& replacement) : m_previous(setPicturePrinter(&replacement)) {}
+    ~ScopedPicturePrinter() { setPicturePrinter(m_previous); }
+    ScopedPicturePrinter(const ScopedPicturePrinter&) = delete;
+    ScopedPicturePrinter& operator=(const ScopedPicturePrinter&) = delete;
+
+private:
+    PicturePrinter* m_previous;
+};
+
+// Records what would be printed, for tests.
+class CapturePicturePrinter final : public PicturePrinter
+{
+public:
+    struct Page
+    {
+        QString title;
+        QStringList labels;  // texts of the picture's labels, in order
+    };
+    void printPicture(const drawing::Drawing& picture, const QString& title) override;
+    const QList<Page>& pages() const { return m_pages; }
+
+private:
+    QList<Page> m_pages;
+};
+
+// The default printer, landscape when the picture is wide. Without a default
+// printer it asks, as every print of the suite does, whether to save a PDF
+// instead, and tells the user where the file went.
+class QtPicturePrinter final : public PicturePrinter
+{
+public:
+    void printPicture(const drawing::Drawing& picture, const QString& title) override;
+    // Where the PDF fallback goes; return "" to cancel. Tests give a fixed path.
+    void setPdfPathProvider(std::function<QString()> provider);
+    // false: behave as if there were no default printer.
+    void setUseDefaultPrinter(bool use);
+
+private:
+    std::function<QString()> m_pdfPath;
+    bool m_useDefaultPrinter = true;
+};
+
+QtPicturePrinter& systemPicturePrinter();
+
+} // namespace platform

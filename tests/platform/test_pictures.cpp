@@ -1,0 +1,321 @@
+// The picture view and the shared "结构图形" screen: painting on every device,
+// saving PNG, SVG and PDF, printing, the radio buttons, the value check box,
+// disabled pictures, resizing and the way back.
+
+#include "drawing/drawing.h"
+#include "platform/dialogs.h"
+#include "platform/picturescreen.h"
+#include "platform/pictureview.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::PictureKind;
+
+namespace {
+
+// A cantilever with a tip force; each picture kind gets its own value label so
+// a test can tell which picture is shown.
+drawing::Drawing makePicture(PictureKind kind, const drawing::Options& options)
+{
+    drawing::Structure s;
+    s.nodes = {{{0, 0}, 1}, {{4, 0}, 2}};
+    s.members = {{{0, 0}, {4, 0}, 1}};
+    s.supports = {{{0, 0}, drawing::SupportKind::Fixed, {-1, 0}}};
+    switch (kind) {
+    case PictureKind::StructureAndLoads: {
+        drawing::Loads l;
+        l.memberLoads.push_back({0, drawing::MemberLoadKind::Force, 4, 0, -12.5, 0, ""});
+        return drawing::drawStructure(s, l, options);
+    }
+    case PictureKind::Deformed: {
+        std::vector<drawing::DeformedMember> d(1);
+        d[0].points = {{0, {0, 0}}, {2, {0, -0.01}}, {4, {0, -0.03}}};
+        return drawing::drawDeformed(s, d, options);
+    }
+    case PictureKind::Moment:
+    case PictureKind::Shear:
+    case PictureKind::Axial: {
+        const double v = kind == PictureKind::Moment ? 50 : (kind == PictureKind::Shear ? 12.5 : -3.25);
+        drawing::Diagram d{kind == PictureKind::Moment ? drawing::DiagramKind::Moment
+                                                        : (kind == PictureKind::Shear ? drawing::DiagramKind::Shear
+                                                                                      : drawing::DiagramKind::Axial),
+                           {}};
+        d.members.push_back({0, {{0, v}, {4, kind == PictureKind::Moment ? 0 : v}}, 1});
+        return drawing::drawDiagram(s, d, options);
+    }
+    }
+    return {};
+}
+
+QStringList labelTexts(const drawing::Drawing& d)
+{
+    QStringList out;
+    for (const auto& l : d.labels)
+        out << QString::fromStdString(l.text);
+    return out;
+}
+
+int inkPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                ++count;
+    return count;
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!toText.waitForFinished(20000) || toText.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(toText.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPictures final : public QObject
+{
+    Q_OBJECT
+private:
+    platform::ScriptedDialogs m_script;
+    platform::Dialogs* m_previousDialogs = nullptr;
+    QTemporaryDir m_dir;
+
+    platform::PictureScreen* openScreen()
+    {
+        auto* s = platform::open<platform::PictureScreen>();
+        s->setPictures(makePicture);
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        platform::installFontSubstitutions();
+        platform::setProgramName(QStringLiteral("framewizard"));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        m_script.clear();
+        m_previousDialogs = platform::setDialogs(&m_script);
+    }
+
+    void cleanup()
+    {
+        platform::setSavePathProvider({});
+        platform::closeAllScreens();
+        platform::setDialogs(m_previousDialogs);
+    }
+
+    void paintingFillsEveryDevice()
+    {
+        const auto d = makePicture(PictureKind::Moment, {});
+        QImage image(400, 300, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            platform::paintDrawing(p, d, QRectF(0, 0, 400, 300), QStringLiteral("弯矩图"));
+        }
+        QVERIFY(inkPixels(image) > 500);
+        // An empty drawing and a zero-sized target paint nothing and do not fail.
+        QImage blank(50, 50, QImage::Format_ARGB32);
+        blank.fill(Qt::white);
+        {
+            QPainter p(&blank);
+            platform::paintDrawing(p, drawing::Drawing{}, QRectF(0, 0, 50, 50));
+            platform::paintDrawing(p, d, QRectF(0, 0, 0, 0));
+        }
+    }
+
+    void radioButtonsChangeThePictureAndValuesCanBeHidden()
+    {
+        auto* s = openScreen();
+        QCOMPARE(s->windowTitle(), QStringLiteral("结构图形"));
+        auto* view = s->view();
+        QVERIFY(labelTexts(view->drawing()).contains(QStringLiteral("12.5")));
+        const struct {
+            const char* name;
+            const char* caption;
+            const char* label;
+        } cases[] = {
+            {"Option2", "变形图", "放大系数 ×10"}, {"Option3", "弯矩图", "50"},
+            {"Option4", "剪力图", "⊕"},            {"Option5", "轴力图", "-3.25"},
+            {"Option1", "结构与荷载", "12.5"},
+        };
+        for (const auto& c : cases) {
+            auto* option = s->findChild<QRadioButton*>(QLatin1String(c.name));
+            QVERIFY(option);
+            QCOMPARE(option->text(), QString::fromUtf8(c.caption));
+            QCOMPARE(option->accessibleName(), QString::fromUtf8(c.caption));
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+            QVERIFY2(labelTexts(view->drawing()).contains(QString::fromUtf8(c.label)), c.name);
+        }
+        // Keyboard: arrow keys move between the radio buttons.
+        auto* first = s->findChild<QRadioButton*>(QStringLiteral("Option1"));
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Right);
+        QCOMPARE(s->chosen(), PictureKind::Deformed);
+
+        s->choose(PictureKind::Moment);
+        auto* values = s->findChild<QCheckBox*>(QStringLiteral("Check1"));
+        QVERIFY(values->isChecked());
+        QTest::mouseClick(values, Qt::LeftButton, {}, QPoint(6, values->height() / 2));
+        QVERIFY(!labelTexts(view->drawing()).contains(QStringLiteral("50")));
+        QVERIFY(!view->drawing().polygons.empty());
+        QTest::keyClick(values, Qt::Key_Space);
+        QVERIFY(labelTexts(view->drawing()).contains(QStringLiteral("50")));
+    }
+
+    void disabledPicturesCannotBeChosen()
+    {
+        auto* s = openScreen();
+        s->choose(PictureKind::Deformed);
+        for (auto k : {PictureKind::Deformed, PictureKind::Moment, PictureKind::Shear, PictureKind::Axial})
+            s->setAvailable(k, false);
+        QCOMPARE(s->chosen(), PictureKind::StructureAndLoads);  // moved off the disabled one
+        QVERIFY(!s->findChild<QRadioButton*>(QStringLiteral("Option3"))->isEnabled());
+        s->choose(PictureKind::Moment);
+        QCOMPARE(s->chosen(), PictureKind::StructureAndLoads);
+        QVERIFY(labelTexts(s->view()->drawing()).contains(QStringLiteral("12.5")));
+        s->setAvailable(PictureKind::Moment, true);
+        s->choose(PictureKind::Moment);
+        QCOMPARE(s->chosen(), PictureKind::Moment);
+    }
+
+    void backHidesTheScreenAndRunsTheReturnAction()
+    {
+        auto* s = openScreen();
+        int returned = 0;
+        s->setReturnAction([&] { ++returned; });
+        s->choose(PictureKind::Shear);
+        QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        QCOMPARE(returned, 1);
+        QCOMPARE(platform::state<platform::PictureScreen>(), platform::ScreenState::Hidden);
+        // Shown again: the same instance, the same picture.
+        QCOMPARE(platform::open<platform::PictureScreen>(), s);
+        QCOMPARE(s->chosen(), PictureKind::Shear);
+        // The close box goes back too, instead of ending the program.
+        s->close();
+        QCOMPARE(returned, 2);
+        QCOMPARE(platform::state<platform::PictureScreen>(), platform::ScreenState::Hidden);
+    }
+
+    void screenIsResizableAndThePictureFollows()
+    {
+        auto* s = openScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        const QSize before = s->view()->size();
+        s->resize(s->width() + 300, s->height() + 200);
+        QTRY_VERIFY(s->view()->width() > before.width() && s->view()->height() > before.height());
+        QImage shot = s->view()->grab().toImage();
+        QVERIFY(inkPixels(shot) > 200);
+    }
+
+    void savesPngSvgAndPdfWithTheValueLabels()
+    {
+        auto* s = openScreen();
+        s->choose(PictureKind::Moment);
+        auto* save = s->findChild<QPushButton*>(QStringLiteral("Command2"));
+        QString asked;
+        for (const char* name : {"m.png", "m.SVG", "m.pdf"}) {
+            const QString path = m_dir.filePath(QLatin1String(name));
+            platform::setSavePathProvider([&](const QString& suggestion) {
+                asked = suggestion;
+                return path;
+            });
+            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY2(m_script.messages().isEmpty(), qPrintable(m_script.messages().join('\n')));
+            QVERIFY2(QFile::exists(path), name);
+        }
+        QVERIFY(asked.endsWith(QStringLiteral("framewizard-弯矩图.png")));
+        QImage png(m_dir.filePath(QStringLiteral("m.png")));
+        QVERIFY(!png.isNull());
+        QVERIFY(inkPixels(png) > 1000);
+        QFile svg(m_dir.filePath(QStringLiteral("m.SVG")));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString svgText = QString::fromUtf8(svg.readAll());
+        QVERIFY(svgText.contains(QStringLiteral(">50<")));
+        QVERIFY(svgText.contains(QStringLiteral("弯矩图")));
+        const QString text = pdfText(m_dir.filePath(QStringLiteral("m.pdf")));
+        if (text.isEmpty())
+            QSKIP("pdftotext not usable here");
+        QVERIFY2(text.contains(QStringLiteral("50")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("弯矩图")));
+    }
+
+    void unwritablePathsAndUnknownSuffixesAreReported()
+    {
+        auto* s = openScreen();
+        auto* save = s->findChild<QPushButton*>(QStringLiteral("Command2"));
+        const QString missing = m_dir.filePath(QStringLiteral("no/such/folder/a.png"));
+        platform::setSavePathProvider([&](const QString&) { return missing; });
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_script.messages().size(), 1);
+        QVERIFY(m_script.messages().first().startsWith(QStringLiteral("无法保存图片：")));
+        QVERIFY(m_script.messages().first().contains(missing));
+        const QString odd = m_dir.filePath(QStringLiteral("a.bmp"));
+        platform::setSavePathProvider([&](const QString&) { return odd; });
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_script.messages().size(), 2);
+        QVERIFY(m_script.messages().last().contains(QStringLiteral(".png、.svg 或 .pdf")));
+        QVERIFY(!QFile::exists(odd));
+        // Cancelled: nothing happens.
+        platform::setSavePathProvider([](const QString&) { return QString(); });
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_script.messages().size(), 2);
+    }
+
+    void printsOnePageWithTitle()
+    {
+        auto* s = openScreen();
+        platform::CapturePicturePrinter paper;
+        platform::ScopedPicturePrinter use(paper);
+        s->choose(PictureKind::Axial);
+        QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(paper.pages().size(), 1);
+        QCOMPARE(paper.pages().first().title, QStringLiteral("framewizard  轴力图"));
+        QVERIFY(paper.pages().first().labels.contains(QStringLiteral("-3.25")));
+    }
+
+    void withoutPrinterThePictureGoesToAPdf()
+    {
+        auto& real = platform::systemPicturePrinter();
+        const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
+        real.setUseDefaultPrinter(false);
+        real.setPdfPathProvider([&] { return path; });
+        m_script.queueAnswer(true);
+        real.printPicture(makePicture(PictureKind::Shear, {}), QStringLiteral("framewizard  剪力图"));
+        QCOMPARE(m_script.questions().size(), 1);
+        QVERIFY(m_script.messages().last().contains(path));
+        const QString text = pdfText(path);
+        if (!text.isEmpty())
+            QVERIFY2(text.contains(QStringLiteral("12.5")), qPrintable(text));
+        // No: nothing is written.
+        QFile::remove(path);
+        m_script.queueAnswer(false);
+        real.printPicture(makePicture(PictureKind::Shear, {}), QStringLiteral("x"));
+        QVERIFY(!QFile::exists(path));
+        real.setPdfPathProvider({});
+        real.setUseDefaultPrinter(true);
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "test_pictures.moc"
