@@ -72,6 +72,7 @@ QString plain(double value) { return toQ(common::plainText(value)); }
 
 QFont labelFont() { return platform::font(QStringLiteral("宋体"), 14.25); }
 QFont fieldFont() { return platform::font(QStringLiteral("Times New Roman"), 14.25); }
+QFont pictureButtonFont() { return platform::font(QStringLiteral("宋体"), 12); }
 
 QLabel* makeLabel(platform::Screen* screen, const char* name, const QString& caption, int left, int top,
                   int width, int height, bool centred)

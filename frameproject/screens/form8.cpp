@@ -5,6 +5,7 @@
 #include "frameproject/screens/widgets.h"
 
 #include "frameproject/model/project_file.h"
+#include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
@@ -66,18 +67,23 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 6945)
     Command3 = makeButton(this, "Command3", QStringLiteral("开始计算"), 5160, 6360, 1365, 465);
     Command4 = makeButton(this, "Command4", QStringLiteral("清除重算"), 6720, 6360, 1605, 465);
     Command5 = makeButton(this, "Command5", QStringLiteral("下一步"), 8520, 6360, 1245, 465);
+    // In the free space left of "上一步", on the same row.
+    Command6 = makeButton(this, "Command6", QStringLiteral("图形显示"), 120, 6360, 1230, 465);
+    Command6->setFont(pictureButtonFont());
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
-    setTabOrder(Command5, List1);
+    setTabOrder(Command5, Command6);
+    setTabOrder(Command6, List1);
 
     connect(Command1, &QPushButton::clicked, this, &Form8::saveAndEcho);
     connect(Command2, &QPushButton::clicked, this, &Form8::back);
     connect(Command3, &QPushButton::clicked, this, &Form8::compute);
     connect(Command4, &QPushButton::clicked, this, &Form8::clearAndRestart);
     connect(Command5, &QPushButton::clicked, this, &Form8::next);
+    connect(Command6, &QPushButton::clicked, this, &Form8::showPictures);
     Command1->setFocus();
 }
 
@@ -105,8 +111,15 @@ void Form8::saveAndEcho()
 void Form8::compute()
 {
     ListSink sink(*this);
-    const solver::SolveOutcome outcome = solver::Compute(theProject(), sink);
+    solver::PlaneFrameSolver run(theProject());
+    const solver::SolveOutcome outcome = run.Run(sink);
     sink.flush();
+    // The pictures keep what a successful run found, as ResultText keeps its lines.
+    m_computed = outcome.ok();
+    if (m_computed)
+        pictures::lastResults() = pictures::captureResults(theProject(), run);
+    else
+        pictures::lastResults().reset();
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
     Command5->setFocus();
@@ -129,6 +142,14 @@ void Form8::back()
         platform::open<Form6>();
     else
         platform::open<Form5>();
+}
+
+void Form8::showPictures()
+{
+    // Before a successful computation only the structure: after a mechanism
+    // message it shows the supports and ties to look for what is missing.
+    hideScreen();
+    openPictures(m_computed, [] { platform::open<Form8>(); });
 }
 
 void Form8::next()

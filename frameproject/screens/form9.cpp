@@ -26,9 +26,13 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
     Command2 = makeButton(this, "Command2", QStringLiteral("打印结果"), 3000, 6360, 1600, 465);
     Command3 = makeButton(this, "Command3", QStringLiteral("上一步"), 5040, 6360, 1600, 465);
     Command4 = makeButton(this, "Command4", QStringLiteral("结束计算"), 7080, 6360, 1600, 465);
+    // In the free space right of "结束计算", on the same row.
+    Command5 = makeButton(this, "Command5", QStringLiteral("图形显示"), 8760, 6360, 1080, 465);
+    Command5->setFont(pictureButtonFont());
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
     setDefaultButton(Command1);
 
     connect(Command1, &QPushButton::clicked, this, &Form9::showResults);
@@ -41,6 +45,7 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
         platform::open<Form1>();
         closeScreen();
     });
+    connect(Command5, &QPushButton::clicked, this, &Form9::showPictures);
     Command1->setFocus();
 }
 
@@ -56,6 +61,16 @@ void Form9::printResults()
     // Appended to the open print document; the document is finished when the
     // program ends.
     platform::printer().printText(toQ(theProject().ResultText) + QStringLiteral("\r\n"));
+}
+
+} // namespace frameproject::screens
+
+namespace frameproject::screens {
+
+void Form9::showPictures()
+{
+    hideScreen();
+    openPictures(true, [] { platform::open<Form9>(); });
 }
 
 } // namespace frameproject::screens

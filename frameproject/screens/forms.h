@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -267,6 +268,7 @@ public:
     QPushButton* Command3; // "开始计算"
     QPushButton* Command4; // "清除重算"
     QPushButton* Command5; // "下一步"
+    QPushButton* Command6; // "图形显示"
 
     // Lines appended to List1, in bulk (one update of the list per call).
     void appendLines(const std::vector<std::string>& lines);
@@ -280,6 +282,9 @@ private:
     void clearAndRestart();
     void back();
     void next();
+    void showPictures();
+
+    bool m_computed = false;  // "开始计算" has succeeded on this screen
 };
 
 class Form9 final : public platform::Screen
@@ -293,6 +298,7 @@ public:
     QPushButton* Command2; // "打印结果"
     QPushButton* Command3; // "上一步"
     QPushButton* Command4; // "结束计算"
+    QPushButton* Command5; // "图形显示"
 
 protected:
     void closeBoxPressed() override { returnToForm1(this); }
@@ -300,6 +306,12 @@ protected:
 private:
     void showResults();
     void printResults();
+    void showPictures();
 };
+
+// Opens the shared picture screen "结构图形" for the project as it is now:
+// all five pictures when `withResults` and the last computation was of this
+// very project, else only "结构与荷载". "返回" runs `back`.
+void openPictures(bool withResults, std::function<void()> back);
 
 } // namespace frameproject::screens

@@ -5,6 +5,7 @@
 #include "frameproject/screens/forms.h"
 
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
@@ -47,6 +48,60 @@ void fillPortalFrame(ProjectModel& m)
     }
     m.PJ(1, 1) = 2.1, m.PJ(1, 2) = 10;
     m.PF(1, 1) = 2, m.PF(1, 2) = 1, m.PF(1, 3) = 6, m.PF(1, 4) = -10;
+}
+
+// Two bays with a support of every kind, a tie and a load of each of the
+// twelve types, for the structure picture.
+void fillEveryLoadType(ProjectModel& m)
+{
+    m.ProjectName = "loads";
+    m.NE = 7, m.NJ = 6, m.NS = 4, m.NPJ = 2, m.NPF = 12;
+    DimensionTables(m);
+    const double x[] = {0, 0, 6, 6, 12, 12}, y[] = {0, 4, 4, 0, 4, 0};
+    for (std::size_t i = 1; i <= 6; ++i) {
+        m.X(i) = x[i - 1];
+        m.Y(i) = y[i - 1];
+    }
+    const std::int16_t js[4][4] = {{1, 1, 1, 1}, {4, 1, 1, 0}, {6, 0, 1, 0}, {5, 2, 0, 0}};
+    for (std::size_t s = 1; s <= 4; ++s)
+        for (std::size_t k = 1; k <= 4; ++k)
+            m.JS(s, k) = js[s - 1][k - 1];
+    const std::int16_t je[7][2] = {{1, 2}, {2, 3}, {4, 3}, {3, 5}, {6, 5}, {1, 3}, {4, 5}};
+    for (std::size_t e = 1; e <= 7; ++e) {
+        m.JE(e, 1) = je[e - 1][0];
+        m.JE(e, 2) = je[e - 1][1];
+        m.EA(e) = 500;
+        m.EI(e) = 20;
+    }
+    m.PJ(1, 1) = 2.1, m.PJ(1, 2) = 10;
+    m.PJ(2, 1) = 5.3, m.PJ(2, 2) = 8;
+    const double pf[12][4] = {{2, 1, 3, -10}, {4, 2, 3, -20}, {1, 3, 2, 5},   {5, 4, 4, 6},
+                              {6, 5, 3.6, 4},  {7, 6, 5, 2},   {3, 7, 2, 3},   {2, 8, 4, 0.01},
+                              {4, 9, 2, -0.02}, {5, 10, 6, 0.01}, {6, 11, 1e-5, 20}, {7, 12, 1e-5, 30}};
+    for (std::size_t j = 1; j <= 12; ++j)
+        for (std::size_t k = 1; k <= 4; ++k)
+            m.PF(j, k) = pf[j - 1][k - 1];
+}
+
+// "图形显示" of `screen`, then each picture that can be chosen.
+bool shootPictures(QPushButton* button, const QString& folder, const QString& prefix)
+{
+    button->click();
+    auto* pictures = platform::find<platform::PictureScreen>();
+    if (!pictures)
+        return false;
+    bool ok = true;
+    const char* names[] = {"structure", "deformed", "moment", "shear", "axial"};
+    for (int i = 0; i < platform::kPictureKinds; ++i) {
+        if (!pictures->isAvailable(platform::PictureKind(i)))
+            continue;
+        pictures->choose(platform::PictureKind(i));
+        QApplication::processEvents();
+        ok = platform::saveScreenshot(pictures, folder + QStringLiteral("/frameproject_%1_%2.png")
+                                                             .arg(prefix, QLatin1String(names[i]))) && ok;
+    }
+    pictures->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    return ok;
 }
 
 template <class T>
@@ -95,6 +150,8 @@ int main(int argc, char* argv[])
     platform::close<Form7>();
 
     Form8* form8 = platform::open<Form8>();
+    // Before "开始计算" only the structure can be shown.
+    ok = shootPictures(form8->Command6, out, QStringLiteral("Form8")) && ok;
     form8->Command1->click();
     form8->Command3->click();
     ok = shoot<Form8>(out, "Form8") && ok;
@@ -103,6 +160,15 @@ int main(int argc, char* argv[])
     Form9* form9 = platform::open<Form9>();
     form9->Command1->click();
     ok = shoot<Form9>(out, "Form9") && ok;
+    ok = shootPictures(form9->Command5, out, QStringLiteral("Form9")) && ok;
+    platform::closeAllScreens();
+
+    ProjectModel loads;
+    fillEveryLoadType(loads);
+    theProject() = loads;
+    form8 = platform::open<Form8>();
+    form8->Command3->click();
+    ok = shootPictures(form8->Command6, out, QStringLiteral("loads")) && ok;
     platform::closeAllScreens();
 
     for (const QString& text : dialogs.messages())

@@ -26,6 +26,9 @@ QString plain(double value);
 // 14.25 for fields and combo boxes.
 QFont labelFont();
 QFont fieldFont();
+// "图形显示" sits in the narrow space beside a row of buttons: "宋体" one size
+// smaller than the buttons, so its caption fits.
+QFont pictureButtonFont();
 
 QLabel* makeLabel(platform::Screen* screen, const char* name, const QString& caption, int left, int top,
                   int width, int height, bool centred = false);
