@@ -1,11 +1,15 @@
 #include "beamwizard/screens/screens.h"
 
+#include "beamwizard/pictures/beam_pictures.h"
 #include "beamwizard/solver/beam_report.h"
+#include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/textsurface.h"
 
 #include <QPushButton>
+
+#include <memory>
 
 namespace beamwizard {
 
@@ -36,14 +40,44 @@ Form7::Form7()
     Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("打 印 结 果"), 1440, 3240, 1215, 375);
     Command3 = makeButton(QStringLiteral("Command3"), QStringLiteral("返 回 上 一 步"), 2760, 3240, 1455, 375);
     Command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("结 束 计 算"), 4320, 3240, 1215, 375);
+    // Right of "结 束 计 算" at the row's spacing, as wide as the space left allows.
+    Command5 = makeButton(QStringLiteral("Command5"), QStringLiteral("图 形 显 示"), 5640, 3240, 915, 375);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
 
     connect(Command1, &QPushButton::clicked, this, &Form7::showResults);
     connect(Command2, &QPushButton::clicked, this, &Form7::printResults);
     connect(Command3, &QPushButton::clicked, this, [this] { goTo<Form6>(); });
     connect(Command4, &QPushButton::clicked, this, [this] { goTo<Form1>(); });
+    connect(Command5, &QPushButton::clicked, this, &Form7::showPictures);
+}
+
+void Form7::showPictures()
+{
+    hideScreen();
+    auto* screen = platform::open<platform::PictureScreen>();
+    if (!screen)
+        return;
+    // A copy: the beam may be changed while the pictures are hidden.
+    const auto beam = std::make_shared<const BeamModel>(beamModel());
+    using Kind = platform::PictureKind;
+    // No axial force in a beam, and no deflected shape from end values alone;
+    // the diagrams once there are results to draw.
+    const bool results = pictures::hasResults(*beam);
+    screen->setAvailable(Kind::StructureAndLoads, true);
+    screen->setAvailable(Kind::Deformed, false);
+    screen->setAvailable(Kind::Axial, false);
+    screen->setAvailable(Kind::Moment, results);
+    screen->setAvailable(Kind::Shear, results);
+    screen->setReturnAction([] { platform::open<Form7>(); });
+    screen->setPictures([beam](Kind kind, const drawing::Options& options) {
+        const pictures::Picture picture = kind == Kind::Moment  ? pictures::Picture::Moment
+                                          : kind == Kind::Shear ? pictures::Picture::Shear
+                                                                : pictures::Picture::StructureAndLoads;
+        return pictures::drawPicture(*beam, picture, options);
+    });
 }
 
 void Form7::showResults()

@@ -231,10 +231,12 @@ public:
     QPushButton* Command2;  // 打 印 结 果
     QPushButton* Command3;  // 返 回 上 一 步
     QPushButton* Command4;  // 结 束 计 算
+    QPushButton* Command5;  // 图 形 显 示
 
 private:
     void showResults();
     void printResults();
+    void showPictures();
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "beamwizard/screens/screens.h"
 
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
@@ -103,6 +104,25 @@ int main(int argc, char* argv[])
     auto* form7 = platform::find<Form7>();
     form7->Command1->click();
     ok &= shoot(form7, folder);
+
+    // "图 形 显 示": the three pictures a beam has.
+    form7->Command5->click();
+    if (auto* pictures = platform::find<platform::PictureScreen>()) {
+        const struct {
+            platform::PictureKind kind;
+            const char* name;
+        } shown[] = {{platform::PictureKind::StructureAndLoads, "structure"},
+                     {platform::PictureKind::Moment, "moment"},
+                     {platform::PictureKind::Shear, "shear"}};
+        for (const auto& p : shown) {
+            pictures->choose(p.kind);
+            QApplication::processEvents();
+            const QString path = folder.filePath(QStringLiteral("beamwizard_pictures_%1.png").arg(QLatin1String(p.name)));
+            ok &= platform::saveScreenshot(pictures, path);
+        }
+    } else {
+        ok = false;
+    }
 
     for (const QString& text : quiet.messages())
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
