@@ -4,7 +4,10 @@
 
 #include "beamwizard/screens/screens.h"
 
+#include "beamwizard/pictures/beam_pictures.h"
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
+#include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +103,24 @@ const QStringList kWorkedResults{
     sp(3) + QStringLiteral("2") + sp(6) + QStringLiteral("-22.5") + sp(6) + QStringLiteral(" 0") + sp(6) +
         QStringLiteral(" 3.75") + sp(8) + QStringLiteral(" 3.75"),
 };
+
+QStringList pictureLabels(const platform::PictureScreen* s)
+{
+    QStringList out;
+    for (const auto& l : s->view()->drawing().labels)
+        out << QString::fromStdString(l.text);
+    return out;
+}
+
+QRadioButton* option(const platform::PictureScreen* s, int number)
+{
+    return s->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(number));
+}
+
+void choose(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
 
 }  // namespace
 
@@ -586,6 +608,77 @@ private slots:
         QCOMPARE(nextFocusable(form3->Command2), form3->Text2[0]);
         QCOMPARE(nextFocusable(form3->Text3[6]), form3->Command5);
         QCOMPARE(form3->Text3[2]->accessibleName(), QStringLiteral(" P3"));
+    }
+
+    // "图 形 显 示" on Form7: placed in the row of its four buttons, it opens the
+    // picture screen with the beam, its end moments and shears; "返回" shows
+    // Form7 as it was.
+    void picturesFromForm7()
+    {
+        Form5* form5 = enterWorkedExample();
+        QVERIFY(form5);
+        click(form5->Command3);
+        click(form5->Command5);
+        click(shown<Form6>()->Command3);
+        Form7* form7 = shown<Form7>();
+        QVERIFY(form7);
+        click(form7->Command1);
+        const QStringList drawn = form7->surface->lines();
+
+        QPushButton* button = form7->Command5;
+        QCOMPARE(button->text(), QStringLiteral("图 形 显 示"));
+        QCOMPARE(button->y(), form7->Command4->y());
+        QCOMPARE(button->height(), form7->Command4->height());
+        QCOMPARE(button->font(), form7->Command4->font());
+        const int gap = form7->Command4->x() - form7->Command3->geometry().right();
+        QVERIFY(std::abs(button->x() - form7->Command4->geometry().right() - gap) <= 1);
+        QVERIFY(button->geometry().right() < form7->width());
+        for (QPushButton* other : {form7->Command1, form7->Command2, form7->Command3, form7->Command4})
+            QVERIFY(!other->geometry().intersects(button->geometry()));
+        QCOMPARE(form7->Command4->nextInFocusChain(), static_cast<QWidget*>(button));
+
+        click(button);
+        QCOMPARE(platform::state<Form7>(), platform::ScreenState::Hidden);
+        auto* pictures = shown<platform::PictureScreen>();
+        QVERIFY(pictures);
+        const bool enabled[] = {true, false, true, true, false};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(option(pictures, i + 1)->isEnabled(), enabled[i]);
+        QVERIFY(pictureLabels(pictures).contains(QStringLiteral("L=6")));
+
+        choose(option(pictures, 3));
+        QVERIFY(option(pictures, 3)->isChecked());
+        QStringList labels = pictureLabels(pictures);
+        QCOMPARE(labels.count(QStringLiteral("22.5")), 2);
+        QCOMPARE(labels.count(QStringLiteral("0")), 2);
+        QVERIFY(labels.contains(QString::fromUtf8(pictures::kMidSpanNote)));
+
+        choose(option(pictures, 4));
+        labels = pictureLabels(pictures);
+        for (const char* value : {"26.25", "-33.75", "3.75"})
+            QVERIFY2(labels.contains(QLatin1String(value)), value);
+
+        click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
+        QCOMPARE(shown<Form7>(), form7);
+        QCOMPARE(form7->surface->lines(), drawn);
+        QCOMPARE(script.messages(), QStringList{});
+    }
+
+    // Before a computation the beam has no end values: only its structure.
+    void picturesBeforeAComputationShowTheBeamOnly()
+    {
+        Form5* form5 = enterWorkedExample();
+        QVERIFY(form5);
+        click(form5->Command5);
+        click(shown<Form6>()->Command3);
+        click(shown<Form7>()->Command5);
+        auto* pictures = shown<platform::PictureScreen>();
+        QVERIFY(pictures);
+        QVERIFY(option(pictures, 1)->isChecked());
+        for (int i = 2; i <= 5; ++i)
+            QVERIFY(!option(pictures, i)->isEnabled());
+        QVERIFY(pictureLabels(pictures).contains(QStringLiteral("EI=1")));
+        QCOMPARE(script.messages(), QStringList{});
     }
 };
 

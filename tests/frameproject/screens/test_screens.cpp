@@ -4,8 +4,12 @@
 
 #include "frameproject/screens/forms.h"
 
+#include "drawing/drawing.h"
 #include "frameproject/model/project_file.h"
+#include "frameproject/pictures/frame_pictures.h"
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
+#include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
@@ -17,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +148,24 @@ QString shownScreen()
     return names.join(QLatin1Char(','));
 }
 
+QStringList pictureLabels(const platform::PictureScreen* s)
+{
+    QStringList out;
+    for (const auto& l : s->view()->drawing().labels)
+        out << QString::fromStdString(l.text);
+    return out;
+}
+
+QRadioButton* option(const platform::PictureScreen* s, int number)
+{
+    return s->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(number));
+}
+
+void choose(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
 } // namespace
 
 class TestFrameprojectScreens : public QObject
@@ -223,6 +247,7 @@ private slots:
         m_endCalls = 0;
         platform::setEndProgramHandler([this] { ++m_endCalls; });
         theProject() = ProjectModel{};
+        pictures::lastResults().reset();
     }
 
     void cleanup()
@@ -785,6 +810,139 @@ private slots:
         QCOMPARE(platform::state<Form3>(), platform::ScreenState::NotLoaded);
         QCOMPARE(theProject().X.value(1), 4.0);
         QCOMPARE(m_endCalls, 0);
+    }
+
+    // "图形显示" on Form8: beside the row of buttons; before a successful
+    // "开始计算" only the structure, afterwards all five pictures; "返回"
+    // shows Form8 as it was.
+    void picturesFromForm8()
+    {
+        writeFile(QStringLiteral("portal.txt"), kPortalFile);
+        openByEnter(QStringLiteral("portal"));
+        click(shown<Form2>()->Command1);
+        platform::close<Form3>();
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command1);
+        const QStringList echo = listLines(form8->List1);
+
+        QPushButton* button = form8->Command6;
+        QCOMPARE(button->text(), QStringLiteral("图形显示"));
+        QCOMPARE(button->y(), form8->Command2->y());
+        QCOMPARE(button->height(), form8->Command2->height());
+        QVERIFY(button->x() >= 0 && button->geometry().right() < form8->width());
+        for (QWidget* other : {static_cast<QWidget*>(form8->List1), static_cast<QWidget*>(form8->Command1),
+                               static_cast<QWidget*>(form8->Command2), static_cast<QWidget*>(form8->Command3),
+                               static_cast<QWidget*>(form8->Command4), static_cast<QWidget*>(form8->Command5)})
+            QVERIFY(!other->geometry().intersects(button->geometry()));
+        QCOMPARE(nextTab(form8->Command5), static_cast<QWidget*>(button));
+
+        click(button);
+        QCOMPARE(platform::state<Form8>(), platform::ScreenState::Hidden);
+        auto* pictures = shown<platform::PictureScreen>();
+        QVERIFY(pictures);
+        QVERIFY(option(pictures, 1)->isEnabled() && option(pictures, 1)->isChecked());
+        for (int i = 2; i <= 5; ++i)
+            QVERIFY(!option(pictures, i)->isEnabled());
+        for (const char* text : {"1", "4", "10"})
+            QVERIFY2(pictureLabels(pictures).contains(QLatin1String(text)), text);
+        click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
+        QCOMPARE(shown<Form8>(), form8);
+        QCOMPARE(listLines(form8->List1), echo);
+
+        click(form8->Command3);
+        click(form8->Command6);
+        QCOMPARE(shown<platform::PictureScreen>(), pictures);
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(option(pictures, i)->isEnabled());
+        choose(option(pictures, 3));
+        // The end moments of the report, as magnitudes.
+        const QStringList labels = pictureLabels(pictures);
+        const QRegularExpression moment(QStringLiteral("m[12]=\\s*(\\S+)"));
+        int count = 0;
+        for (auto it = moment.globalMatch(QString::fromStdString(theProject().ResultText)); it.hasNext(); ++count) {
+            const double m = it.next().captured(1).toDouble();
+            const QString text = QString::fromStdString(drawing::valueText(std::abs(m)));
+            QVERIFY2(labels.contains(text), qPrintable(text + QStringLiteral(" not in ") + labels.join(' ')));
+        }
+        QCOMPARE(count, 6);
+        click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
+        QCOMPARE(shown<Form8>(), form8);
+        QCOMPARE(m_dialogs->messages(), QStringList{});
+    }
+
+    // A mechanism: the message, then only the structure to look for what is missing.
+    void afterAFailedComputationOnlyTheStructure()
+    {
+        writeFile(QStringLiteral("portal.txt"), kPortalFile);
+        openByEnter(QStringLiteral("portal"));
+        click(shown<Form2>()->Command1);
+        platform::close<Form3>();
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command3);  // computed: all five
+        QVERIFY(!theProject().ResultText.empty());
+        // Both feet on rollers: the frame slides away.
+        for (std::size_t s = 1; s <= 2; ++s) {
+            theProject().JS(s, 2) = 0;
+            theProject().JS(s, 4) = 0;
+        }
+        click(form8->Command3);
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        click(form8->Command6);
+        auto* pictures = shown<platform::PictureScreen>();
+        QVERIFY(pictures);
+        QVERIFY(option(pictures, 1)->isChecked());
+        for (int i = 2; i <= 5; ++i)
+            QVERIFY(!option(pictures, i)->isEnabled());
+    }
+
+    // "图形显示" on Form9: the pictures of the last computation of this very
+    // project; "返回" shows Form9 with its text.
+    void picturesFromForm9()
+    {
+        writeFile(QStringLiteral("portal.txt"), kPortalFile);
+        openByEnter(QStringLiteral("portal"));
+        click(shown<Form2>()->Command1);
+        platform::close<Form3>();
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command3);
+        click(form8->Command5);
+        Form9* form9 = shown<Form9>();
+        QVERIFY(form9);
+        click(form9->Command1);
+        const QStringList drawn = form9->surface->lines();
+
+        QPushButton* button = form9->Command5;
+        QCOMPARE(button->text(), QStringLiteral("图形显示"));
+        QCOMPARE(button->y(), form9->Command4->y());
+        QVERIFY(button->x() > form9->Command4->geometry().right());
+        QVERIFY(button->geometry().right() < form9->width());
+        QCOMPARE(nextTab(form9->Command4), static_cast<QWidget*>(button));
+
+        click(button);
+        QCOMPARE(platform::state<Form9>(), platform::ScreenState::Hidden);
+        auto* pictures = shown<platform::PictureScreen>();
+        QVERIFY(pictures);
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(option(pictures, i)->isEnabled());
+        choose(option(pictures, 2));
+        QVERIFY(pictureLabels(pictures).join(' ').contains(QStringLiteral("放大系数")));
+        click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
+        QCOMPARE(shown<Form9>(), form9);
+        QCOMPARE(form9->surface->lines(), drawn);
+
+        // A changed project: its old results are not drawn on it.
+        theProject().PJ(1, 2) = 20;
+        click(form9->Command5);
+        QVERIFY(option(pictures, 1)->isChecked());
+        QVERIFY(!option(pictures, 3)->isEnabled());
+        theProject().PJ(1, 2) = 10;
+        click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
+
+        // "上一步" gives a new Form8, which has computed nothing yet.
+        click(form9->Command3);
+        click(shown<Form8>()->Command6);
+        QVERIFY(!option(pictures, 3)->isEnabled());
+        QCOMPARE(m_dialogs->messages(), QStringList{});
     }
 };
 
