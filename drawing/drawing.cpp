@@ -521,6 +521,8 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
                 cx.arrow(tail, p);
             else if (len > 0)
                 cx.line({tail, p}, Ink::Load);
+            if (len > 0)
+                cx.placer.addSegment(tail, p);
             if (len > farOrdinate) {
                 farOrdinate = len;
                 farTail = tail;
@@ -576,8 +578,9 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
         cx.couple(p, load.value >= 0, r);
         cx.placer.addBox(boxAround(p, 2 * r, 2 * r));
         if (values) {
+            // Beside the arc first, where no other load's label is expected.
             const std::string s = loadText(load.text, load.value);
-            cx.place(s, TextStyle::LoadValue, cx.around(s, p + n * r, n, t, 0));
+            cx.place(s, TextStyle::LoadValue, cx.around(s, p + t * r, t, n, -1));
         }
         break;
     }
