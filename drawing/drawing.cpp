@@ -892,7 +892,8 @@ Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMembe
             extend(b, q);
     if (b.empty())
         b = {0, 0, 1, 1};
-    const std::string note = "放大系数 ×" + valueText(factor);
+    // A frame that does not move has nothing to magnify.
+    const std::string note = factor > 0 ? "放大系数 ×" + valueText(factor) : std::string("无变形");
     cx.drawing.labels.push_back({{b.left, b.top + 1.5 * cx.text}, note, Anchor::BottomLeft, cx.text, TextStyle::Note});
     return cx.finish();
 }
