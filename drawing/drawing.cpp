@@ -1,12 +1,13 @@
 #include "drawing/drawing.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 namespace drawing {
 
@@ -120,13 +121,24 @@ void countChars(std::string_view text, double& narrow, double& wide)
     }
 }
 
-// Structure lines and placed labels, bucketed on a grid so that a label's
-// collision test looks at its neighbourhood only.
+// Structure lines and placed labels, bucketed on a grid over the structure so
+// that a label's collision test looks at its neighbourhood only. Cells at the
+// grid's edge also take everything beyond it.
 class Placer {
 public:
-    Placer(const Box& area, double cell) : cell_(cell > 0 && std::isfinite(cell) ? cell : 1)
+    Placer(const Box& area, double cell)
     {
-        origin_ = area.empty() ? Point{} : Point{area.left, area.bottom};
+        const Box a = area.empty() ? Box{0, 0, 1, 1} : area;
+        double c = cell > 0 && std::isfinite(cell) ? cell : 1;
+        // At most 256 x 256 cells.
+        c = std::max({c, a.width() / 256, a.height() / 256});
+        if (!(c > 0) || !std::isfinite(c))
+            c = 1;
+        cell_ = c;
+        origin_ = {a.left, a.bottom};
+        cols_ = static_cast<std::int32_t>(std::clamp(std::ceil(a.width() / c), 1.0, 256.0)) + 1;
+        rows_ = static_cast<std::int32_t>(std::clamp(std::ceil(a.height() / c), 1.0, 256.0)) + 1;
+        cells_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
     }
 
     void addSegment(Point p, Point q)
@@ -138,36 +150,24 @@ public:
         Box b = emptyBox();
         extend(b, p);
         extend(b, q);
-        if (tooMany(b))
-            bigSegments_.push_back(idx);
-        else
-            forCells(b, [&](std::uint64_t key) { cells_[key].segments.push_back(idx); });
+        forCells(b, [&](Cell& cell) { cell.segments.push_back(idx); });
     }
 
-    bool free(const Box& box) const
+    bool free(const Box& box)
     {
-        for (auto s : bigSegments_)
-            if (segmentHitsBox(segments_[s].p, segments_[s].q, box))
-                return false;
-        for (auto l : bigLabels_)
-            if (overlaps(labels_[l], box))
-                return false;
+        if (!finiteBox(box))
+            return false;
         bool hit = false;
-        if (tooMany(box))
-            return true;  // a label larger than the grid: nothing to judge it by
-        forCells(box, [&](std::uint64_t key) {
+        forCells(box, [&](Cell& cell) {
             if (hit)
                 return;
-            const auto it = cells_.find(key);
-            if (it == cells_.end())
-                return;
-            for (auto s : it->second.segments) {
+            for (auto s : cell.segments) {
                 if (segmentHitsBox(segments_[s].p, segments_[s].q, box)) {
                     hit = true;
                     return;
                 }
             }
-            for (auto l : it->second.labels) {
+            for (auto l : cell.labels) {
                 if (overlaps(labels_[l], box)) {
                     hit = true;
                     return;
@@ -179,12 +179,11 @@ public:
 
     void addBox(const Box& box)
     {
+        if (!finiteBox(box))
+            return;
         const auto idx = static_cast<std::uint32_t>(labels_.size());
         labels_.push_back(box);
-        if (tooMany(box))
-            bigLabels_.push_back(idx);
-        else
-            forCells(box, [&](std::uint64_t key) { cells_[key].labels.push_back(idx); });
+        forCells(box, [&](Cell& cell) { cell.labels.push_back(idx); });
     }
 
 private:
@@ -196,44 +195,36 @@ private:
         std::vector<std::uint32_t> labels;
     };
 
-    template <class F>
-    void forCells(const Box& b, F&& f) const
+    static bool finiteBox(const Box& b)
     {
-        if (b.empty() || !std::isfinite(b.left) || !std::isfinite(b.right) || !std::isfinite(b.top) ||
-            !std::isfinite(b.bottom))
+        return !b.empty() && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
+               std::isfinite(b.bottom);
+    }
+
+    template <class F>
+    void forCells(const Box& b, F&& f)
+    {
+        if (!finiteBox(b))
             return;
-        const auto c0 = cellOf(b.left - origin_.x), c1 = cellOf(b.right - origin_.x);
-        const auto r0 = cellOf(b.bottom - origin_.y), r1 = cellOf(b.top - origin_.y);
+        const auto c0 = cellOf(b.left - origin_.x, cols_), c1 = cellOf(b.right - origin_.x, cols_);
+        const auto r0 = cellOf(b.bottom - origin_.y, rows_), r1 = cellOf(b.top - origin_.y, rows_);
         for (auto r = r0; r <= r1; ++r)
             for (auto c = c0; c <= c1; ++c)
-                f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(r)) << 32) |
-                  static_cast<std::uint32_t>(c));
+                f(cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c)]);
     }
 
-    // Boxes spanning very many cells are kept in a list checked every time.
-    bool tooMany(const Box& b) const
-    {
-        if (b.empty() || !std::isfinite(b.left) || !std::isfinite(b.right) || !std::isfinite(b.top) ||
-            !std::isfinite(b.bottom))
-            return false;
-        const double cols = std::floor((b.right - origin_.x) / cell_) - std::floor((b.left - origin_.x) / cell_) + 1;
-        const double rows = std::floor((b.top - origin_.y) / cell_) - std::floor((b.bottom - origin_.y) / cell_) + 1;
-        return cols * rows > 4096;
-    }
-
-    std::int32_t cellOf(double v) const
+    std::int32_t cellOf(double v, std::int32_t count) const
     {
         const double c = std::floor(v / cell_);
-        return static_cast<std::int32_t>(std::clamp(c, -1.0e6, 1.0e6));
+        return static_cast<std::int32_t>(std::clamp(c, 0.0, static_cast<double>(count - 1)));
     }
 
-    double cell_;
+    double cell_ = 1;
     Point origin_;
+    std::int32_t cols_ = 1, rows_ = 1;
     std::vector<Segment> segments_;
     std::vector<Box> labels_;
-    std::unordered_map<std::uint64_t, Cell> cells_;
-    std::vector<std::uint32_t> bigSegments_;
-    std::vector<std::uint32_t> bigLabels_;
+    std::vector<Cell> cells_;
 };
 
 Box boxAround(Point centre, double w, double h)
@@ -252,7 +243,7 @@ struct Context {
     double text;
 
     Context(const Structure& s, double u, const Box& area)
-        : structure(s), placer(area, 4 * u), unit(u), text(u * kTextOfUnit)
+        : structure(s), placer(area, 1.5 * u), unit(u), text(u * kTextOfUnit)
     {
         drawing.unit = u;
         drawing.headLength = u * kHeadOfUnit;
@@ -261,14 +252,14 @@ struct Context {
 
     // Places a centred label at the first candidate centre where it is clear
     // of the members and of earlier labels, else at the first candidate.
-    void place(const std::string& str, TextStyle style, const std::vector<Point>& centres,
-               double height = 0)
+    template <class Candidates>
+    void place(const std::string& str, TextStyle style, const Candidates& centres, double height = 0)
     {
-        if (centres.empty() || str.empty())
+        if (std::empty(centres) || str.empty())
             return;
         const double h = height > 0 ? height : text;
         const double w = textWidth(str, h);
-        Point chosen = centres.front();
+        Point chosen = *std::begin(centres);
         for (const Point& c : centres) {
             if (finite(c) && placer.free(boxAround(c, w, h))) {
                 chosen = c;
@@ -283,23 +274,22 @@ struct Context {
 
     // Candidate centres for a label of text `str` beside point `p`, pushed
     // out along `out` (unit), first leaning along `along` by `lean`.
-    std::vector<Point> around(const std::string& str, Point p, Point out, Point along, double lean,
-                              double height = 0) const
+    std::array<Point, 6> around(const std::string& str, Point p, Point out, Point along, double lean,
+                                double height = 0) const
     {
         const double h = height > 0 ? height : text;
         const double w = textWidth(str, h);
         const double gap = 0.3 * h;
         const double o = gap + reach(out, w, h);
         const double a = reach(along, w, h);
-        std::vector<Point> c;
-        c.reserve(8);
-        c.push_back(p + out * o + along * (lean * a));
-        c.push_back(p + out * o + along * (lean * (a + 1.2 * h) + (lean == 0 ? 1.2 * h : 0)));
-        c.push_back(p + out * o + along * (-lean * a + (lean == 0 ? -1.2 * h : 0)));
-        c.push_back(p + out * (o + 1.1 * h) + along * (lean * a));
-        c.push_back(p + out * (-o) + along * (lean * a));
-        c.push_back(p + out * (o + 2.2 * h) + along * (lean * a));
-        return c;
+        return {
+            p + out * o + along * (lean * a),
+            p + out * o + along * (lean * (a + 1.2 * h) + (lean == 0 ? 1.2 * h : 0)),
+            p + out * o + along * (-lean * a + (lean == 0 ? -1.2 * h : 0)),
+            p + out * (o + 1.1 * h) + along * (lean * a),
+            p + out * (-o) + along * (lean * a),
+            p + out * (o + 2.2 * h) + along * (lean * a),
+        };
     }
 
     void line(std::vector<Point> pts, Ink ink, bool dashed = false, bool closed = false)
@@ -531,6 +521,8 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
                 cx.arrow(tail, p);
             else if (len > 0)
                 cx.line({tail, p}, Ink::Load);
+            if (len > 0)
+                cx.placer.addSegment(tail, p);
             if (len > farOrdinate) {
                 farOrdinate = len;
                 farTail = tail;
@@ -586,8 +578,9 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
         cx.couple(p, load.value >= 0, r);
         cx.placer.addBox(boxAround(p, 2 * r, 2 * r));
         if (values) {
+            // Beside the arc first, where no other load's label is expected.
             const std::string s = loadText(load.text, load.value);
-            cx.place(s, TextStyle::LoadValue, cx.around(s, p + n * r, n, t, 0));
+            cx.place(s, TextStyle::LoadValue, cx.around(s, p + t * r, t, n, -1));
         }
         break;
     }
@@ -659,46 +652,56 @@ std::string valueText(double value)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? "NaN" : (value > 0 ? "∞" : "-∞");
+    // Rounded to 4 significant digits first ("d.ddde+XX"), so the form is
+    // decided on the rounded value (9999.5 becomes 1E+04).
     char buf[64];
-    // Round to 4 significant digits first, so the form is decided on the
-    // rounded value (9999.5 becomes 1E+04).
-    std::snprintf(buf, sizeof buf, "%.3e", value);
-    const double rounded = std::strtod(buf, nullptr);
-    if (rounded == 0)
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const bool negative = sci.front() == '-';
+    const std::string_view body = negative ? sci.substr(1) : sci;
+    const auto e = body.find('e');
+    // Four digits and the decimal exponent.
+    char digits[4] = {body[0], body[2], body[3], body[4]};
+    int exponent = 0;
+    std::from_chars(body.data() + e + (body[e + 1] == '+' ? 2 : 1), body.data() + body.size(), exponent);
+    if (digits[0] == '0')
         return "0";
-    const double mag = std::abs(rounded);
+    int last = 3;  // last significant digit kept
+    while (last > 0 && digits[last] == '0')
+        --last;
     std::string out;
-    if (mag >= 1e-3 && mag < 1e4) {
-        const int exponent = static_cast<int>(std::floor(std::log10(mag)));
-        const int decimals = std::max(0, 3 - exponent);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-        out = buf;
-        if (out.find('.') != std::string::npos) {
-            while (out.back() == '0')
-                out.pop_back();
-            if (out.back() == '.')
-                out.pop_back();
+    out.reserve(16);
+    if (negative)
+        out += '-';
+    if (exponent >= -3 && exponent <= 3) {
+        if (exponent >= 0) {
+            for (int i = 0; i <= exponent; ++i)
+                out += digits[i];
+            if (last > exponent) {
+                out += '.';
+                for (int i = exponent + 1; i <= last; ++i)
+                    out += digits[i];
+            }
+        } else {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            for (int i = 0; i <= last; ++i)
+                out += digits[i];
         }
     } else {
-        std::snprintf(buf, sizeof buf, "%.3E", rounded);
-        std::string s = buf;
-        const auto e = s.find('E');
-        std::string mant = s.substr(0, e);
-        std::string exp = s.substr(e + 1);  // sign and digits
-        if (mant.find('.') != std::string::npos) {
-            while (mant.back() == '0')
-                mant.pop_back();
-            if (mant.back() == '.')
-                mant.pop_back();
+        out += digits[0];
+        if (last > 0) {
+            out += '.';
+            for (int i = 1; i <= last; ++i)
+                out += digits[i];
         }
-        const char sign = exp[0];
-        std::string digits = exp.substr(1);
-        while (digits.size() > 2 && digits[0] == '0')
-            digits.erase(0, 1);
-        out = mant + "E" + sign + digits;
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
+        const int mag = exponent < 0 ? -exponent : exponent;
+        if (mag < 10)
+            out += '0';
+        out += std::to_string(mag);
     }
-    if (out == "-0")
-        out = "0";
     return out;
 }
 
@@ -889,7 +892,8 @@ Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMembe
             extend(b, q);
     if (b.empty())
         b = {0, 0, 1, 1};
-    const std::string note = "放大系数 ×" + valueText(factor);
+    // A frame that does not move has nothing to magnify.
+    const std::string note = factor > 0 ? "放大系数 ×" + valueText(factor) : std::string("无变形");
     cx.drawing.labels.push_back({{b.left, b.top + 1.5 * cx.text}, note, Anchor::BottomLeft, cx.text, TextStyle::Note});
     return cx.finish();
 }
@@ -1044,6 +1048,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             pending.push_back({tip(st[i].x, v), out, t, lean, std::move(text)});
         }
     }
+    cx.drawing.labels.reserve(cx.drawing.labels.size() + pending.size() + signs.size());
     // The diagram's outline is kept clear as far as it goes; then the labels.
     for (const auto& l : cx.drawing.lines)
         if (l.ink == Ink::DiagramOutline)

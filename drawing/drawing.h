@@ -292,7 +292,8 @@ Drawing drawStructure(const Structure& structure, const Loads& loads, const Opti
 
 // The undeformed frame thin and grey, the deformed frame magnified so its
 // largest displacement is about a tenth of the frame's size, with the note
-// "放大系数 ×N". N is a round number (1, 2 or 5 times a power of ten).
+// "放大系数 ×N". N is a round number (1, 2 or 5 times a power of ten); a frame
+// that does not move gets the note "无变形" instead.
 Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMember>& deformed,
                      const Options& options = {});
 

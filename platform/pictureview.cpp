@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -19,10 +21,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace platform {
 
@@ -101,12 +105,82 @@ void arrowHead(QPainter& painter, QPointF tip, QPointF from, double length, cons
     painter.restore();
 }
 
+// A pen of `width` device pixels; hairlines take Qt's fast cosmetic path.
+QPen strokePen(const QColor& colour, double width)
+{
+    QPen pen(colour, width < 1.2 ? 0.0 : width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
 QFont labelFont(double pixelHeight)
 {
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(std::max(1, int(std::lround(pixelHeight))));
     return f;
+}
+
+// Texts laid out from cached glyphs of one font, for raster devices: values
+// are digits and a few signs, so shaping each label is wasted work. Vector
+// devices (SVG, PDF, printer) keep drawText so that the text stays text.
+class GlyphText
+{
+public:
+    explicit GlyphText(const QFont& font) : m_raw(QRawFont::fromFont(font)) {}
+
+    // Glyphs and width of `text`; false when a character has no glyph here.
+    bool layout(const QString& text, QGlyphRun& run, double& width)
+    {
+        if (!m_raw.isValid())
+            return false;
+        m_glyphs.resize(text.size());
+        m_positions.resize(text.size());
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
+            if (ch.isSurrogate())
+                return false;
+            auto it = m_cache.constFind(ch.unicode());
+            if (it == m_cache.constEnd()) {
+                quint32 glyph = 0;
+                int count = 1;
+                m_raw.glyphIndexesForChars(&ch, 1, &glyph, &count);
+                double advance = -1;
+                if (count == 1 && glyph != 0) {
+                    const QList<QPointF> adv = m_raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+                    advance = adv.isEmpty() ? -1 : adv.first().x();
+                }
+                it = m_cache.insert(ch.unicode(), {glyph, advance});
+            }
+            if (it->second < 0)
+                return false;
+            m_glyphs[i] = it->first;
+            m_positions[i] = QPointF(x, 0);
+            x += it->second;
+        }
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes(m_glyphs);
+        run.setPositions(m_positions);
+        width = x;
+        return true;
+    }
+
+    double ascent() const { return m_raw.ascent(); }
+    double height() const { return m_raw.ascent() + m_raw.descent(); }
+
+private:
+    QRawFont m_raw;
+    QHash<char16_t, std::pair<quint32, double>> m_cache;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
+
+bool rasterDevice(const QPainter& painter)
+{
+    const int type = painter.device() ? painter.device()->devType() : 0;
+    return type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget;
 }
 
 QRectF anchoredRect(QPointF at, QSizeF size, drawing::Anchor anchor)
@@ -196,37 +270,52 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
         return;
     }
     const Mapping map = fit(picture.bounds, area);
-    const double lineWidth = std::max(0.6, picture.lineWidth * map.scale);
+    const double lineWidth = picture.lineWidth * map.scale;
     const double head = picture.headLength * map.scale;
 
+    // Lines of one ink and style are stroked as one batch, so thousands of
+    // members paint in a few calls.
+    painter.setPen(Qt::NoPen);
+    QPolygonF poly;
     for (const drawing::Polygon& p : picture.polygons) {
-        QPolygonF poly;
-        poly.reserve(qsizetype(p.points.size()));
+        poly.clear();
         for (const auto& q : p.points)
             poly << map(q);
-        painter.setPen(Qt::NoPen);
         painter.setBrush(inkColour(p.ink));
         painter.drawPolygon(poly);
     }
     painter.setBrush(Qt::NoBrush);
-    for (const drawing::Polyline& l : picture.lines) {
-        QPen pen(inkColour(l.ink), lineWidth * widthFactor(l.ink));
-        pen.setStyle(l.dashed ? Qt::DashLine : Qt::SolidLine);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
+    QList<QLineF> segments;
+    for (std::size_t i = 0; i < picture.lines.size();) {
+        const drawing::Polyline& first = picture.lines[i];
+        QPen pen = strokePen(inkColour(first.ink), lineWidth * widthFactor(first.ink));
+        pen.setStyle(first.dashed ? Qt::DashLine : Qt::SolidLine);
         painter.setPen(pen);
-        QPolygonF poly;
-        poly.reserve(qsizetype(l.points.size()));
-        for (const auto& q : l.points)
-            poly << map(q);
-        if (l.closed)
-            painter.drawPolygon(poly);
-        else
-            painter.drawPolyline(poly);
+        if (first.dashed || first.closed || pen.widthF() > 0) {
+            // Dashes, joins and closed outlines need the polyline as a whole.
+            poly.clear();
+            for (const auto& q : first.points)
+                poly << map(q);
+            if (first.closed)
+                painter.drawPolygon(poly);
+            else
+                painter.drawPolyline(poly);
+            ++i;
+            continue;
+        }
+        segments.clear();
+        for (; i < picture.lines.size(); ++i) {
+            const drawing::Polyline& l = picture.lines[i];
+            if (l.ink != first.ink || l.dashed || l.closed)
+                break;
+            for (std::size_t k = 1; k < l.points.size(); ++k)
+                segments << QLineF(map(l.points[k - 1]), map(l.points[k]));
+        }
+        painter.drawLines(segments);
     }
     for (const drawing::Circle& c : picture.circles) {
         const QColor colour = inkColour(c.ink);
-        painter.setPen(QPen(colour, lineWidth * 0.45));
+        painter.setPen(strokePen(colour, lineWidth * 0.45));
         painter.setBrush(c.filled ? QBrush(colour) : QBrush(Qt::white));
         const double r = c.radius * map.scale;
         painter.drawEllipse(map(c.centre), r, r);
@@ -234,7 +323,7 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
     painter.setBrush(Qt::NoBrush);
     for (const drawing::Arrow& a : picture.arrows) {
         const QColor colour = inkColour(a.ink);
-        painter.setPen(QPen(colour, lineWidth * 0.5));
+        painter.setPen(strokePen(colour, lineWidth * 0.5));
         const QPointF tail = map(a.tail), tip = map(a.head);
         painter.drawLine(tail, tip);
         arrowHead(painter, tip, tail, head, colour);
@@ -243,7 +332,7 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
     }
     for (const drawing::Arc& a : picture.arcs) {
         const QColor colour = inkColour(a.ink);
-        painter.setPen(QPen(colour, lineWidth * 0.5));
+        painter.setPen(strokePen(colour, lineWidth * 0.5));
         QPolygonF poly;
         const int steps = 32;
         for (int i = 0; i <= steps; ++i) {
@@ -260,26 +349,45 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
             arrowHead(painter, map(end), map(back), head, colour);
         }
     }
+    // Labels mostly share one height: fonts and metrics are made once per pixel size.
+    const bool raster = rasterDevice(painter);
+    int fontPixels = -1;
+    QFont f;
+    std::unique_ptr<QFontMetricsF> fm;
+    std::unique_ptr<GlyphText> glyphs;
+    QGlyphRun run;
     for (const drawing::Label& l : picture.labels) {
-        const QFont f = labelFont(l.height * map.scale);
-        painter.setFont(f);
+        const int pixels = std::max(1, int(std::lround(l.height * map.scale)));
+        if (pixels != fontPixels) {
+            fontPixels = pixels;
+            f = labelFont(pixels);
+            painter.setFont(f);
+            fm = std::make_unique<QFontMetricsF>(f, painter.device());
+            if (raster)
+                glyphs = std::make_unique<GlyphText>(f);
+        }
         const QString text = QString::fromUtf8(l.text.data(), qsizetype(l.text.size()));
-        const QFontMetricsF fm(f);
-        const QSizeF size(fm.horizontalAdvance(text), fm.height());
-        const QRectF box = anchoredRect(map(l.at), size, l.anchor);
+        double width = 0;
+        const bool byGlyphs = glyphs && glyphs->layout(text, run, width);
+        const double height = byGlyphs ? glyphs->height() : fm->height();
+        const double ascent = byGlyphs ? glyphs->ascent() : fm->ascent();
+        if (!byGlyphs)
+            width = fm->horizontalAdvance(text);
+        const QRectF box = anchoredRect(map(l.at), QSizeF(width, height), l.anchor);
         if (l.style == TextStyle::DiagramValue || l.style == TextStyle::LoadValue) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 200));
-            painter.drawRect(box);
-            painter.setBrush(Qt::NoBrush);
+            painter.fillRect(box, QColor(255, 255, 255, 200));
         } else if (l.style == TextStyle::MemberNumber) {
-            painter.setPen(QPen(textColour(l.style), lineWidth * 0.4));
+            painter.setPen(strokePen(textColour(l.style), lineWidth * 0.4));
             painter.setBrush(Qt::white);
-            painter.drawRect(box.adjusted(-fm.height() * 0.12, 0, fm.height() * 0.12, 0));
+            painter.drawRect(box.adjusted(-height * 0.12, 0, height * 0.12, 0));
             painter.setBrush(Qt::NoBrush);
         }
         painter.setPen(textColour(l.style));
-        painter.drawText(box, Qt::AlignCenter, text);
+        const QPointF baseline(box.left(), box.top() + ascent);
+        if (byGlyphs)
+            painter.drawGlyphRun(baseline, run);
+        else
+            painter.drawText(baseline, text);
     }
     painter.restore();
 }

@@ -12,6 +12,8 @@
 //   platform/textlayout.h   TextItem {column, text}; column placement rules
 //   platform/textsurface.h  TextSurface: lines drawn at columns or from the top left
 //   platform/printing.h     printer().printLine/printText/endJob, CapturePrinter for tests
+//   platform/pictureview.h  paintDrawing(), PictureView, savePicture() (PNG/SVG/PDF), picturePrinter()
+//   platform/picturescreen.h PictureScreen "结构图形": the five pictures, print, save, back
 
 #include <QColor>
 #include <QFont>

@@ -31,22 +31,25 @@ std::vector<std::vector<std::size_t>> loadsByMember(const FrameModel& model, std
     return on;
 }
 
-// The section forces at a station, by the check-section steps.
+// The section forces at a station, by the check-section steps. The member
+// steps (sub9, sub3..sub6) depend on the member only and run once; each
+// station then takes sub15 and, per load, sub3, sub11 and sub14.
 class StationEvaluator {
 public:
     StationEvaluator(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads)
         : a_(a), k_(k), loads_(loads)
     {
-    }
-
-    Forces at(double x, bool before = false)
-    {
-        a_.setStation(k_, x, before);
+        a_.setStation(k_, 0);
         a_.sub9();
         a_.sub3();
         a_.sub4();
         a_.sub5();
         a_.sub6();
+    }
+
+    Forces at(double x, bool before = false)
+    {
+        a_.setStation(k_, x, before);
         a_.sub15();
         for (std::size_t l : loads_) {
             a_.setLoad(l);  // keeps XP and the side of the station
@@ -109,9 +112,11 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     for (int i = 0; i <= kSteps; ++i)
         xs.push_back({i == kSteps ? L : L * i / kSteps, false});
     double imposedN = 0, imposedM = 0;  // constant terms of the end pairs (kinds 7, 8)
+    bool cubic = false;                 // a linearly rising load makes M cubic
     for (std::size_t l : loads) {
         a.setLoad(l);
         const long kind = a.loadKind();
+        cubic = cubic || kind == 5;
         const double at = a.loadA();
         if ((concentrated(kind) || distributed(kind)) && at >= 0 && at <= L)
             xs.push_back({at, concentrated(kind)});
@@ -199,9 +204,13 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     mp.ends[5] = -g[4];
 
     // Integrate from the small end: v'' = (M - imposed)/EI (a positive M
-    // stretches the -y' side), u' = (N - imposed)/EA. Three-point Gauss
-    // on each step is exact for the cubic M of a linearly rising load.
+    // stretches the -y' side), u' = (N - imposed)/EA. Between two stations M
+    // is a polynomial: Simpson's rule on the stations and the midpoint is
+    // exact for it up to the quadratic; the cubic M of a linearly rising load
+    // takes three-point Gauss.
     const double ei = model.memberEI.value(k), ea = model.memberEA.value(k);
+    auto kappaOf = [&](double m) { return ei != 0 ? (m - imposedM) / ei : 0.0; };
+    auto strainOf = [&](double n) { return ea != 0 ? (n - imposedN) / ea : 0.0; };
     double u = mp.ends[0], v = mp.ends[1], theta = mp.ends[2];
     mp.deflection.reserve(st.size());
     mp.deflection.push_back({st.front().x, u, v});
@@ -213,14 +222,22 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
         if (!(h > 0))
             continue;
         double dTheta = 0, dV = h * theta, dU = 0;
-        for (int j = 0; j < 3; ++j) {
-            const double t = x0 + h * gx[j];
-            const Forces f = eval.at(t);
-            const double kappa = ei != 0 ? (f.m - imposedM) / ei : 0;
-            const double strain = ea != 0 ? (f.n - imposedN) / ea : 0;
-            dTheta += gw[j] * h * kappa;
-            dV += gw[j] * h * (x1 - t) * kappa;
-            dU += gw[j] * h * strain;
+        if (cubic) {
+            for (int j = 0; j < 3; ++j) {
+                const double t = x0 + h * gx[j];
+                const Forces f = eval.at(t);
+                const double kappa = kappaOf(f.m);
+                dTheta += gw[j] * h * kappa;
+                dV += gw[j] * h * (x1 - t) * kappa;
+                dU += gw[j] * h * strainOf(f.n);
+            }
+        } else {
+            // st[i] holds the value just after x0, st[i + 1] the one just before x1.
+            const Forces mid = eval.at(x0 + h / 2);
+            const double k0 = kappaOf(st[i].m), km = kappaOf(mid.m), k1 = kappaOf(st[i + 1].m);
+            dTheta = h / 6 * (k0 + 4 * km + k1);
+            dV += h / 6 * (h * k0 + 2 * h * km);
+            dU = h / 6 * (strainOf(st[i].n) + 4 * strainOf(mid.n) + strainOf(st[i + 1].n));
         }
         theta += dTheta;
         v += dV;

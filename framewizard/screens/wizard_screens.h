@@ -10,8 +10,10 @@
 //
 // Flow: Form1 -> Form2 -> Form3 (<-> Form4) -> form6 (<-> Form7) -> Form8
 // (<-> Form9) -> Form10 -> Form11 -> Form5 -> Form12, with the way back from
-// Form11 to Form10, from Form5 to Form11 and from Form12 to Form5. The data go
-// into framewizard::frameModel() (program.h).
+// Form11 to Form10, from Form5 to Form11 and from Form12 to Form5. Form5's
+// "图形显示" leads to the shared picture screen (platform::PictureScreen),
+// whose "返回" comes back to Form5. The data go into framewizard::frameModel()
+// (program.h).
 
 #include "platform/screen.h"
 

@@ -259,6 +259,10 @@ TEST(Deformed, MagnifiedShapeWithItsNote)
     ASSERT_NE(deformed, d.lines.end());
     EXPECT_NEAR(deformed->points.back().y, -0.016 * 20, 1e-12);
     EXPECT_NEAR(deformed->points.back().x, 4, 1e-12);
+    // Nothing moves: no magnification to write.
+    for (auto& p : dm[0].points)
+        p.d = {0, 0};
+    EXPECT_EQ(labelsWith(drawDeformed(s, dm), "无变形").size(), 1u);
 }
 
 TEST(Robustness, EmptyDegenerateAndNonFiniteInputsDrawWithoutFailing)

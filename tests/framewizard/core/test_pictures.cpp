@@ -216,6 +216,27 @@ TEST(FramePictures, PortalFrameEndValuesEqualTheCheckSections)
     frames::expectSig5(s.pictures.members[1].stations.front().m, -22.523);
     frames::expectSig5(s.pictures.members[1].stations.back().m, -25.047);
     expectLandsOnTheLargeEnd(s.pictures);
+    // No label of any picture lies on a member or on another label.
+    const auto loads = frameLoads(s.model);
+    const drawing::Drawing pictures[] = {
+        drawing::drawStructure(structure, loads), d,
+        drawing::drawDiagram(structure, frameDiagram(s.pictures, drawing::DiagramKind::Shear)),
+        drawing::drawDiagram(structure, frameDiagram(s.pictures, drawing::DiagramKind::Axial))};
+    for (const auto& picture : pictures) {
+        std::vector<drawing::Box> boxes;
+        for (const auto& l : picture.labels) {
+            const drawing::Box b = drawing::labelBox(l);
+            for (const auto& m : structure.members)
+                for (int i = 0; i <= 100; ++i) {
+                    const double x = m.start.x + (m.end.x - m.start.x) * i / 100.0;
+                    const double y = m.start.y + (m.end.y - m.start.y) * i / 100.0;
+                    EXPECT_FALSE(x > b.left && x < b.right && y > b.bottom && y < b.top) << l.text;
+                }
+            for (const auto& o : boxes)
+                EXPECT_FALSE(b.left < o.right && o.left < b.right && b.bottom < o.top && o.bottom < b.top) << l.text;
+            boxes.push_back(b);
+        }
+    }
     // Every member gets at least the 16 steps, the couple on the beam a jump.
     for (const auto& mp : s.pictures.members)
         EXPECT_GE(mp.stations.size(), 17u);
