@@ -958,7 +958,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         int regionSign = 0;
         double regionFrom = st.front().x;
         auto closeRegion = [&](double x) {
-            if (regionSign != 0 && !pts.empty()) {
+            if (regionSign != 0 && !pts.empty() && !md.dashed) {
                 std::vector<Point> region;
                 region.reserve(pts.size() + 2);
                 region.push_back(axis(regionFrom));
@@ -1022,7 +1022,14 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         }
         closeRegion(st.back().x);
         outline.push_back(axis(st.back().x));
-        cx.line(std::move(outline), Ink::DiagramOutline);
+        if (md.dashed) {
+            // The ordinates at the ends solid, the line between them dashed.
+            cx.line({outline.front(), outline[1]}, Ink::DiagramOutline);
+            cx.line({outline[outline.size() - 2], outline.back()}, Ink::DiagramOutline);
+            cx.line(std::vector<Point>(outline.begin() + 1, outline.end() - 1), Ink::DiagramOutline, true);
+        } else {
+            cx.line(std::move(outline), Ink::DiagramOutline);
+        }
 
         if (!options.showValues)
             continue;
@@ -1075,6 +1082,18 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             for (Point cand : cx.around(mark, s.at[k] + s.out * s.ordinate[k], s.out, s.along, 0))
                 c.push_back(cand);
         cx.place(mark, TextStyle::Sign, c);
+    }
+    if (!diagram.note.empty()) {
+        Box b = emptyBox();
+        for (const auto& l : cx.drawing.lines)
+            for (const auto& q : l.points)
+                extend(b, q);
+        for (const auto& l : cx.drawing.labels)
+            extend(b, labelBox(l));
+        if (b.empty())
+            b = {0, 0, 1, 1};
+        cx.drawing.labels.push_back({{b.left, b.top + 0.8 * cx.text}, diagram.note, Anchor::BottomLeft, cx.text,
+                                     TextStyle::Note});
     }
     return cx.finish();
 }
