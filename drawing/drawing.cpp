@@ -925,11 +925,11 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
     };
     std::vector<Pending> pending;
     struct SignMark {
-        Point at;
+        std::array<Point, 5> at;        // on the axis: the region's middle first, then off-middle
+        std::array<double, 5> ordinate; // drawn ordinate there
         Point out;
         Point along;
         bool positive;
-        double ordinate;
     };
     std::vector<SignMark> signs;
 
@@ -958,7 +958,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         int regionSign = 0;
         double regionFrom = st.front().x;
         auto closeRegion = [&](double x) {
-            if (regionSign != 0 && !pts.empty()) {
+            if (regionSign != 0 && !pts.empty() && !md.dashed) {
                 std::vector<Point> region;
                 region.reserve(pts.size() + 2);
                 region.push_back(axis(regionFrom));
@@ -969,20 +969,28 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                                             : (regionSign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative);
                 cx.drawing.polygons.push_back({std::move(region), ink});
                 if (signedKind && x > regionFrom) {
-                    // The mark goes at the middle of the region, inside it if there is room.
-                    const double mid = (regionFrom + x) / 2;
-                    double vm = pts.front().v;
-                    for (std::size_t k = 1; k < pts.size(); ++k) {
-                        if (pts[k].x >= mid) {
-                            const double span = pts[k].x - pts[k - 1].x;
-                            vm = span > 0 ? pts[k - 1].v + (pts[k].v - pts[k - 1].v) * (mid - pts[k - 1].x) / span
-                                          : pts[k].v;
-                            break;
+                    // The mark goes at the middle of the region, inside it if there is
+                    // room; off the middle when labels are in the way.
+                    auto valueAt = [&](double xm) {
+                        double vm = pts.front().v;
+                        for (std::size_t k = 1; k < pts.size(); ++k) {
+                            if (pts[k].x >= xm) {
+                                const double span = pts[k].x - pts[k - 1].x;
+                                return span > 0 ? pts[k - 1].v + (pts[k].v - pts[k - 1].v) * (xm - pts[k - 1].x) / span
+                                                : pts[k].v;
+                            }
+                            vm = pts[k].v;
                         }
-                        vm = pts[k].v;
+                        return vm;
+                    };
+                    SignMark mark{{}, {}, n * static_cast<double>(regionSign), t, regionSign > 0};
+                    const double fractions[5] = {0.5, 0.3, 0.7, 0.15, 0.85};
+                    for (int k = 0; k < 5; ++k) {
+                        const double xm = regionFrom + (x - regionFrom) * fractions[k];
+                        mark.at[static_cast<std::size_t>(k)] = axis(xm);
+                        mark.ordinate[static_cast<std::size_t>(k)] = std::abs(valueAt(xm)) * scale;
                     }
-                    signs.push_back({axis(mid), n * static_cast<double>(regionSign), t, regionSign > 0,
-                                     std::abs(vm) * scale});
+                    signs.push_back(mark);
                 }
             }
             pts.clear();
@@ -1014,7 +1022,14 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         }
         closeRegion(st.back().x);
         outline.push_back(axis(st.back().x));
-        cx.line(std::move(outline), Ink::DiagramOutline);
+        if (md.dashed) {
+            // The ordinates at the ends solid, the line between them dashed.
+            cx.line({outline.front(), outline[1]}, Ink::DiagramOutline);
+            cx.line({outline[outline.size() - 2], outline.back()}, Ink::DiagramOutline);
+            cx.line(std::vector<Point>(outline.begin() + 1, outline.end() - 1), Ink::DiagramOutline, true);
+        } else {
+            cx.line(std::move(outline), Ink::DiagramOutline);
+        }
 
         if (!options.showValues)
             continue;
@@ -1060,11 +1075,25 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         const std::string mark = s.positive ? "⊕" : "⊖";
         const double h = cx.text;
         std::vector<Point> c;
-        if (s.ordinate >= 1.6 * h)
-            c.push_back(s.at + s.out * (s.ordinate / 2));
-        for (Point cand : cx.around(mark, s.at + s.out * s.ordinate, s.out, s.along, 0))
-            c.push_back(cand);
+        for (std::size_t k = 0; k < s.at.size(); ++k)
+            if (s.ordinate[k] >= 1.6 * h)
+                c.push_back(s.at[k] + s.out * (s.ordinate[k] / 2));
+        for (std::size_t k = 0; k < s.at.size(); ++k)
+            for (Point cand : cx.around(mark, s.at[k] + s.out * s.ordinate[k], s.out, s.along, 0))
+                c.push_back(cand);
         cx.place(mark, TextStyle::Sign, c);
+    }
+    if (!diagram.note.empty()) {
+        Box b = emptyBox();
+        for (const auto& l : cx.drawing.lines)
+            for (const auto& q : l.points)
+                extend(b, q);
+        for (const auto& l : cx.drawing.labels)
+            extend(b, labelBox(l));
+        if (b.empty())
+            b = {0, 0, 1, 1};
+        cx.drawing.labels.push_back({{b.left, b.top + 0.8 * cx.text}, diagram.note, Anchor::BottomLeft, cx.text,
+                                     TextStyle::Note});
     }
     return cx.finish();
 }

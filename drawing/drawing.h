@@ -74,7 +74,7 @@ struct Tie {
     Point from;
     Point to;
     Point direction{1, 0};  // the tied direction, drawn as a small double arrow
-    std::string text;       // optional note beside the link
+    std::string text{};       // optional note beside the link
 };
 
 // A force at a node: an arrow along `direction` times the sign of `value`,
@@ -83,14 +83,14 @@ struct NodalForce {
     Point at;
     Point direction{0, -1};
     double value = 0;
-    std::string text;
+    std::string text{};
 };
 
 // A couple at a node: a curved arrow, counter-clockwise for a positive value.
 struct NodalCouple {
     Point at;
     double value = 0;
-    std::string text;
+    std::string text{};
 };
 
 enum class MemberLoadKind {
@@ -109,7 +109,7 @@ struct MemberLoad {
     double to = 0;
     double value = 0;
     double value2 = 0;
-    std::string text;  // label; empty: the magnitude (largest for a varying load)
+    std::string text{};  // label; empty: the magnitude (largest for a varying load)
 };
 
 // Symbols put at one end of a member for effects acting there only
@@ -129,21 +129,21 @@ struct EndMarker {
     MarkerSymbol symbol = MarkerSymbol::Axial;
     double value = 0;
     Point direction{1, 0};   // Displacement only: direction in member axes (x', y')
-    std::string text;        // label; empty: the magnitude
+    std::string text{};        // label; empty: the magnitude
 };
 
 struct Structure {
-    std::vector<Node> nodes;
-    std::vector<Member> members;
-    std::vector<Support> supports;
-    std::vector<Tie> ties;
+    std::vector<Node> nodes{};
+    std::vector<Member> members{};
+    std::vector<Support> supports{};
+    std::vector<Tie> ties{};
 };
 
 struct Loads {
-    std::vector<NodalForce> forces;
-    std::vector<NodalCouple> couples;
-    std::vector<MemberLoad> memberLoads;
-    std::vector<EndMarker> markers;
+    std::vector<NodalForce> forces{};
+    std::vector<NodalCouple> couples{};
+    std::vector<MemberLoad> memberLoads{};
+    std::vector<EndMarker> markers{};
 };
 
 // One value of a diagram at a position along a member. Stations are sorted by
@@ -164,15 +164,19 @@ enum class DiagramKind {
 
 struct MemberDiagram {
     std::size_t member = 0;  // index into Structure::members
-    std::vector<Station> stations;
+    std::vector<Station> stations{};
     // Side a positive value is drawn on: +1 towards +y', -1 towards -y'.
     // For moments pass the side that makes the ordinate lie on the tension side.
     double positiveSide = 1;
+    // Only the end values are known: the line through them is drawn dashed
+    // and the area is not filled.
+    bool dashed = false;
 };
 
 struct Diagram {
     DiagramKind kind = DiagramKind::Moment;
-    std::vector<MemberDiagram> members;
+    std::vector<MemberDiagram> members{};
+    std::string note{};  // written above the picture's top-left corner when not empty
 };
 
 // Global displacement (u, v) of the point at `x` along a member.
@@ -183,7 +187,7 @@ struct DeflectionPoint {
 
 struct DeformedMember {
     std::size_t member = 0;  // index into Structure::members
-    std::vector<DeflectionPoint> points;  // sorted by x, both ends included
+    std::vector<DeflectionPoint> points{};  // sorted by x, both ends included
 };
 
 struct Options {
@@ -220,14 +224,14 @@ enum class Anchor {
 };
 
 struct Polyline {
-    std::vector<Point> points;
+    std::vector<Point> points{};
     Ink ink = Ink::Structure;
     bool dashed = false;
     bool closed = false;
 };
 
 struct Polygon {
-    std::vector<Point> points;
+    std::vector<Point> points{};
     Ink ink = Ink::DiagramFill;
 };
 
@@ -261,19 +265,19 @@ struct Circle {
 // (Anchor::Left: the box's left edge, mid-height, lies at `at`).
 struct Label {
     Point at;
-    std::string text;  // UTF-8
+    std::string text{};  // UTF-8
     Anchor anchor = Anchor::Centre;
     double height = 0;  // text height in structure units
     TextStyle style = TextStyle::DiagramValue;
 };
 
 struct Drawing {
-    std::vector<Polygon> polygons;  // painted first
-    std::vector<Polyline> lines;
-    std::vector<Circle> circles;
-    std::vector<Arrow> arrows;
-    std::vector<Arc> arcs;
-    std::vector<Label> labels;  // painted last
+    std::vector<Polygon> polygons{};  // painted first
+    std::vector<Polyline> lines{};
+    std::vector<Circle> circles{};
+    std::vector<Arrow> arrows{};
+    std::vector<Arc> arcs{};
+    std::vector<Label> labels{};  // painted last
     Box bounds;                 // everything above, labels included
     double unit = 1;            // symbol size the drawing was made with
     double headLength = 0.3;    // arrow head length in structure units

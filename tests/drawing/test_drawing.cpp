@@ -204,6 +204,26 @@ TEST(Diagram, ValuesOffDrawsTheAreasWithoutLabels)
     EXPECT_TRUE(labelsWith(d, "-3").empty());
 }
 
+TEST(Diagram, EndValuesOnlyJoinedByADashedLineWithANote)
+{
+    // A beam of two spans known only by its end moments.
+    Structure s;
+    s.members = {{{0, 0}, {4, 0}, 1}, {{4, 0}, {10, 0}, 2}};
+    Diagram m{DiagramKind::Moment, {}, "跨中弯矩需叠加简支梁弯矩"};
+    m.members.push_back({0, {{0, 0}, {4, -22.5}}, -1, true});
+    m.members.push_back({1, {{0, -22.5}, {6, 0}}, -1, true});
+    const Drawing d = drawDiagram(s, m);
+    EXPECT_TRUE(d.polygons.empty());
+    const auto dashed = std::count_if(d.lines.begin(), d.lines.end(), [](const Polyline& p) {
+        return p.dashed && p.ink == Ink::DiagramOutline;
+    });
+    EXPECT_EQ(dashed, 2);
+    EXPECT_EQ(labelsWith(d, "22.5").size(), 2u);
+    const auto note = labelsWith(d, "跨中弯矩需叠加简支梁弯矩");
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_GT(note[0]->at.y, diagramHeight(s));  // above the picture
+}
+
 TEST(Structure, LoadsBySymbolAndSupportsByKind)
 {
     Structure s = portal();
