@@ -48,27 +48,6 @@ void addLabel(drawing::Drawing& d, drawing::Label label)
 
 double textHeight(const drawing::Drawing& d) { return 0.9 * d.unit; }
 
-// The ends of every ordinate stay solid; what lies between the end values
-// is drawn dashed and nothing is filled, as nothing inside the span is known.
-void dashBetweenEnds(drawing::Drawing& d)
-{
-    std::vector<drawing::Polyline> lines;
-    lines.reserve(d.lines.size() + 8);
-    for (drawing::Polyline& l : d.lines) {
-        if (l.ink != drawing::Ink::DiagramOutline || l.points.size() < 4) {
-            lines.push_back(std::move(l));
-            continue;
-        }
-        const auto& p = l.points;
-        const std::size_t n = p.size();
-        lines.push_back({{p[0], p[1]}, l.ink, false, false});
-        lines.push_back({std::vector<drawing::Point>(p.begin() + 1, p.end() - 1), l.ink, true, false});
-        lines.push_back({{p[n - 2], p[n - 1]}, l.ink, false, false});
-    }
-    d.lines = std::move(lines);
-    d.polygons.clear();
-}
-
 }  // namespace
 
 drawing::Structure beamStructure(const BeamModel& m)
@@ -117,6 +96,8 @@ drawing::Diagram beamDiagram(const BeamModel& m, drawing::DiagramKind kind)
 {
     drawing::Diagram d;
     d.kind = kind;
+    if (kind == drawing::DiagramKind::Moment)
+        d.note = kMidSpanNote;
     if (!hasResults(m))
         return d;
     const int spans = drawnSpans(m);
@@ -124,6 +105,7 @@ drawing::Diagram beamDiagram(const BeamModel& m, drawing::DiagramKind kind)
         const double L = static_cast<double>(*m.L.at(k));
         drawing::MemberDiagram md;
         md.member = static_cast<std::size_t>(k - 1);
+        md.dashed = true;  // nothing inside the span is known
         if (kind == drawing::DiagramKind::Shear) {
             md.positiveSide = 1;
             md.stations = {{0, static_cast<double>(*m.endShear.at(k, 1)), true},
@@ -171,14 +153,7 @@ drawing::Drawing drawPicture(const BeamModel& m, Picture picture, const drawing:
     }
     const drawing::DiagramKind kind =
         picture == Picture::Moment ? drawing::DiagramKind::Moment : drawing::DiagramKind::Shear;
-    drawing::Drawing d = drawing::drawDiagram(s, beamDiagram(m, kind), options);
-    dashBetweenEnds(d);
-    if (picture == Picture::Moment) {
-        const double h = textHeight(d);
-        addLabel(d, {{d.bounds.left, d.bounds.top + 1.5 * h}, kMidSpanNote, drawing::Anchor::BottomLeft, h,
-                     drawing::TextStyle::Note});
-    }
-    return d;
+    return drawing::drawDiagram(s, beamDiagram(m, kind), options);
 }
 
 }  // namespace beamwizard::pictures

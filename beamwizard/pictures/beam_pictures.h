@@ -30,7 +30,8 @@ bool hasResults(const BeamModel& model);
 inline constexpr double kSinglePrecisionNoise = 1e-5;
 
 // End moments on the tension side (positive: clockwise on the span's end), or
-// the end shears with their sign; empty when hasResults() is false.
+// the end shears with their sign, every span dashed (only its end values are
+// known); the moments carry kMidSpanNote. No members when hasResults() is false.
 drawing::Diagram beamDiagram(const BeamModel& model, drawing::DiagramKind kind);
 
 // The note on the moment picture.
@@ -38,9 +39,7 @@ inline constexpr const char* kMidSpanNote = "跨中弯矩需叠加简支梁弯�
 
 enum class Picture { StructureAndLoads, Moment, Shear };
 
-// "结构与荷载" with every span's length and EI under it; the moment picture
-// with the note; both diagrams with their end ordinates solid and the line
-// between them dashed, not filled.
+// "结构与荷载" with every span's length and EI under it, or a diagram.
 drawing::Drawing drawPicture(const BeamModel& model, Picture picture, const drawing::Options& options = {});
 
 }  // namespace beamwizard::pictures

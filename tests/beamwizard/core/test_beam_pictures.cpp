@@ -85,7 +85,11 @@ TEST(BeamPictures, WorkedExampleShearsWithTheirSigns)
     EXPECT_EQ(labelsWith(d, "26.25", drawing::TextStyle::DiagramValue), 1);
     EXPECT_EQ(labelsWith(d, "-33.75", drawing::TextStyle::DiagramValue), 1);
     EXPECT_EQ(labelsWith(d, "3.75", drawing::TextStyle::DiagramValue), 2);
-    EXPECT_GE(labelsWith(d, "⊕", drawing::TextStyle::Sign), 1);
+    // Only the end values are known: dashed between them, nothing filled.
+    EXPECT_TRUE(d.polygons.empty());
+    EXPECT_TRUE(std::any_of(d.lines.begin(), d.lines.end(), [](const drawing::Polyline& l) {
+        return l.ink == drawing::Ink::DiagramOutline && l.dashed;
+    }));
     EXPECT_EQ(labelsWith(d, pictures::kMidSpanNote, drawing::TextStyle::Note), 0);
 }
 
