@@ -717,6 +717,46 @@ private slots:
         QVERIFY(theProject().ResultText.empty());
     }
 
+    // A project read with no loads, its load count raised on Form2: the new
+    // load starts empty; the loads of the project opened before never return.
+    void loadsOfAnEarlierProjectStayOut_data()
+    {
+        QTest::addColumn<int>("count");  // 3: NPJ (Text4), 4: NPF (Text5)
+        QTest::newRow("nodal load") << 3;
+        QTest::newRow("member load") << 4;
+    }
+
+    void loadsOfAnEarlierProjectStayOut()
+    {
+        QFETCH(int, count);
+        writeFile(QStringLiteral("portal.txt"), kPortalFile);
+        writeFile(QStringLiteral("bare.txt"), "1 2 1 0 0\r\n 0 2\r\n 0 0\r\n1 1 1 1\r\n1 2 10 1\r\n");
+        openByEnter(QStringLiteral("portal"));
+        click(shown<Form2>()->Command2);
+        openByEnter(QStringLiteral("bare"));
+        QCOMPARE(theProject().ProjectLoaded, std::int16_t(1));
+        QStringList counts{"1", "2", "1", "0", "0"};
+        counts[count] = QStringLiteral("1");
+        confirmCounts(counts);
+        platform::close<Form3>();
+        QStringList fields;
+        if (count == 3) {
+            Form6* form6 = platform::open<Form6>();
+            fields = QStringList{form6->pj1->text(), form6->pj2->text()};
+            QCOMPARE(fields, QStringList({"0", "0"}));
+            platform::close<Form6>();
+        } else {
+            Form7* form7 = platform::open<Form7>();
+            fields = QStringList{form7->pf1->text(), form7->pf2->text(), form7->pf3->text(), form7->pf4->text()};
+            QCOMPARE(fields, QStringList({"0", "0", "0", "0"}));
+            platform::close<Form7>();
+        }
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command1);
+        const QByteArray saved = readFile(QStringLiteral("bare.txt"));
+        QVERIFY2(saved.endsWith(count == 3 ? "\r\n0 0\r\n" : "\r\n0 0 0 0\r\n"), saved.constData());
+    }
+
     void newProjectClearsTables()
     {
         writeFile(QStringLiteral("portal.txt"), kPortalFile);
