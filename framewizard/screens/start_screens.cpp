@@ -177,7 +177,7 @@ void Form2::accept()
         const char* name;
     };
     const Rule rules[] = {
-        {Text1, m.nodeCount, 2, "结点总数"},   {Text2, m.fixedNodeCount, 1, "固定结点数"},
+        {Text1, m.nodeCount, 1, "结点总数"},   {Text2, m.fixedNodeCount, 1, "固定结点数"},
         {Text3, m.memberCount, 1, "杆件单元数"}, {Text4, m.loadCount, 1, "荷载总数"},
         {Text5, m.sectionCount, 1, "截面总数"},
     };
@@ -192,14 +192,8 @@ void Form2::accept()
             return;
         }
     }
-    if (m.nodeCount == m.fixedNodeCount) {
-        platform::dialogs().message(
-            QStringLiteral("“结点总数”必须大于“固定结点数”：至少要有一个自由结点才能计算，请重新输入！"));
-        Text1->setFocus();
-        Text1->selectAll();
-        return;
-    }
 
+    // Equal counts pass (no unknowns); the analysis refuses such a frame.
     closeScreen();
     platform::open<Form3>();
 }

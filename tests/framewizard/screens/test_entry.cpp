@@ -492,7 +492,8 @@ void EntryTest::countScreenRefusals_data()
     QTest::newRow("no nodes") << QStringList{"0", "0", "1", "1", "1"} << "“结点总数”" << "Text1";
     QTest::newRow("half node") << QStringList{"2.5", "1", "1", "1", "1"} << "“结点总数”" << "Text1";
     QTest::newRow("no fixed node") << QStringList{"4", "0", "3", "1", "1"} << "“固定结点数”" << "Text2";
-    QTest::newRow("all fixed") << QStringList{"4", "4", "3", "1", "1"} << "自由结点" << "Text1";
+    QTest::newRow("all fixed") << QStringList{"4", "4", "3", "1", "1"} << QString() << QString();
+    QTest::newRow("one node, fixed") << QStringList{"1", "1", "1", "1", "1"} << QString() << QString();
     QTest::newRow("minus members") << QStringList{"4", "2", "-3", "1", "1"} << "“杆件单元数”" << "Text3";
     QTest::newRow("no load") << QStringList{"4", "2", "3", "0", "1"} << "“荷载总数”" << "Text4";
     QTest::newRow("only E") << QStringList{"4", "2", "3", "1", "E"} << "“截面总数”" << "Text5";
@@ -513,6 +514,7 @@ void EntryTest::countScreenRefusals()
     if (message.isEmpty()) {
         QVERIFY(session->dialogs.messages().isEmpty());
         QVERIFY(platform::find<Form3>());
+        QCOMPARE(frameModel().unknownCount, 3 * (counts[0].toDouble() - counts[1].toDouble()));
         return;
     }
     QCOMPARE(session->dialogs.messages().size(), 1);
