@@ -90,6 +90,10 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 
 void Form5::load()
 {
+    // The screen is up before the analysis runs, so a long analysis or its
+    // message has the results screen behind it.
+    show();
+    activateWindow();
     Command1->setFocus();
     ListFiller filler(List1, List2);
     const engine::AnalysisOutcome outcome = engine::runAnalysis(frameModel(), &filler);

@@ -389,6 +389,9 @@ void EntryTest::keysByPhysicalKey_data()
     QTest::newRow("shift+. gives >") << int(Qt::Key_Greater) << shift << true << QStringLiteral("7>");
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << shift << true << QStringLiteral("7");
     QTest::newRow("ctrl alone") << int(Qt::Key_Control) << ctrl << true << QStringLiteral("7");
+    QTest::newRow("alt alone") << int(Qt::Key_Alt) << int(Qt::AltModifier) << true << QStringLiteral("7");
+    QTest::newRow("altgr alone") << int(Qt::Key_AltGr) << int(Qt::GroupSwitchModifier) << true
+                                 << QStringLiteral("7");
     QTest::newRow("keypad 5") << int(Qt::Key_5) << pad << true << QStringLiteral("75");
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << pad << true << QStringLiteral("7+");
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << pad << true << QStringLiteral("7-");
@@ -415,7 +418,11 @@ void EntryTest::keysByPhysicalKey()
     frameModel().memberCount = 2;
     auto* f = platform::open<Form8>();
     type(f, QStringLiteral("7"));
-    press(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == Qt::Key_AltGr)  // a key QTest cannot name as text: sent as typing nothing
+        QTest::sendKeyEvent(QTest::Click, driver::focusOf(f), Qt::Key_AltGr, QString(),
+                            Qt::KeyboardModifiers(modifiers));
+    else
+        press(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f->Text1->text(), text);
     QCOMPARE(session->dialogs.messages().size(), accepted ? 0 : 1);
 }
