@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -92,7 +93,27 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !m_keep)
+        if (!m_keep)
+            return false;
+        if (event->type() == QEvent::InputMethod) {
+            // Text committed by an input method (a Chinese one commits "－",
+            // "３" or letters) goes through the same filter, character by
+            // character; the composition shown meanwhile is left alone.
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            const QString committed = im->commitString();
+            if (committed.isEmpty())
+                return false;
+            const CharacterFilter keep = m_keep;
+            QString kept;
+            for (const QChar c : committed) {
+                if (keep(c))
+                    kept += c;
+            }
+            if (kept != committed)
+                im->setCommitString(kept, im->replacementStart(), im->replacementLength());
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QChar character = typedCharacter(*key);
