@@ -41,19 +41,17 @@ std::optional<QString> checkProjectName(const QString& name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return QStringLiteral("工程名称不能含有路径分隔符“/”或“\\”！");
-    if (name.contains(QStringLiteral("..")))
-        return QStringLiteral("工程名称不能含有“..”！");
+    // Only names that could leave the folder or that a file system cannot
+    // hold are refused; "v1..2" or "框架[1]" are ordinary names.
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QStringLiteral("工程名称不能是“.”或“..”！");
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || c.category() == QChar::Other_Control)
             return QStringLiteral("工程名称不能含有控制字符！");
     }
-    for (const QChar c : QStringLiteral("*?[]")) {
+    for (const QChar c : QStringLiteral("<>:\"|?*")) {
         if (name.contains(c))
-            return QStringLiteral("工程名称不能含有通配符“*”、“?”、“[”或“]”！");
-    }
-    for (const QChar c : QStringLiteral("<>:\"|")) {
-        if (name.contains(c))
-            return QStringLiteral("工程名称不能含有字符“<”、“>”、“:”、“\"”或“|”！");
+            return QStringLiteral("工程名称不能含有字符“<”、“>”、“:”、“\"”、“|”、“?”或“*”！");
     }
     if (name.toUtf8().size() > kMaxNameBytes)
         return QStringLiteral("工程名称太长（最多 %1 字节），文件系统无法保存！").arg(kMaxNameBytes);

@@ -407,10 +407,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("slash") << "../escape" << QStringLiteral("工程名称不能含有路径分隔符“/”或“\\”！");
         QTest::newRow("backslash") << "a\\b" << QStringLiteral("工程名称不能含有路径分隔符“/”或“\\”！");
-        QTest::newRow("dots") << ".." << QStringLiteral("工程名称不能含有“..”！");
-        QTest::newRow("star") << "*" << QStringLiteral("工程名称不能含有通配符“*”、“?”、“[”或“]”！");
-        QTest::newRow("question") << "a?b" << QStringLiteral("工程名称不能含有通配符“*”、“?”、“[”或“]”！");
-        QTest::newRow("colon") << "c:x" << QStringLiteral("工程名称不能含有字符“<”、“>”、“:”、“\"”或“|”！");
+        const QString forbidden = QStringLiteral("工程名称不能含有字符“<”、“>”、“:”、“\"”、“|”、“?”或“*”！");
+        QTest::newRow("dots") << ".." << QStringLiteral("工程名称不能是“.”或“..”！");
+        QTest::newRow("dot") << "." << QStringLiteral("工程名称不能是“.”或“..”！");
+        QTest::newRow("star") << "*" << forbidden;
+        QTest::newRow("question") << "a?b" << forbidden;
+        QTest::newRow("colon") << "c:x" << forbidden;
+        QTest::newRow("less") << "a<b" << forbidden;
+        QTest::newRow("quote") << "a\"b" << forbidden;
+        QTest::newRow("bar") << "a|b" << forbidden;
         QTest::newRow("too long") << QString(201, QLatin1Char('x'))
                                   << QStringLiteral("工程名称太长（最多 200 字节），文件系统无法保存！");
     }
@@ -425,6 +430,30 @@ private slots:
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("../escape.txt"))));
+    }
+
+    // Dots inside a name and brackets are ordinary characters of a file name.
+    void ordinaryNamesAreOffered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two dots inside") << QStringLiteral("v1..2");
+        QTest::newRow("brackets") << QStringLiteral("框架[1]");
+        QTest::newRow("leading dot") << QStringLiteral(".hidden");
+    }
+
+    void ordinaryNamesAreOffered()
+    {
+        QFETCH(QString, name);
+        m_dialogs->queueAnswer(true);
+        Form1* form1 = platform::open<Form1>();
+        form1->Text1->setText(name);  // QTest types Latin-1 only
+        QTest::keyClick(form1->Text1, Qt::Key_Return);
+        QCOMPARE(m_dialogs->messages(), QStringList{});
+        QCOMPARE(m_dialogs->questions(),
+                 QStringList{name + QStringLiteral(".txt文件不在当前工作目录！是否以该名称创建工程文件？")});
+        QCOMPARE(shownScreen(), QStringLiteral("Form2"));
+        QVERIFY(QFile::exists(QDir(m_folder->path()).filePath(name + QStringLiteral(".txt"))));
+        QCOMPARE(QString::fromStdString(theProject().ProjectName), name);
     }
 
     void controlCharacterInName()
