@@ -52,8 +52,8 @@ std::vector<std::string> itemsOf(const QListWidget* list)
 Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 {
     setObjectName(QStringLiteral("Form5"));
-    Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("请 看 计 算 结 果"), 10560, 360, 5055, 525,
-                   labelFont(26.25), kDarkGreen);
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("请 看 计 算 结 果"), 10560, 360,
+                                 5055, 525, labelStyle(labelFont(26.25), kDarkGreen));
     addRule(960 - 60)->setObjectName(QStringLiteral("Line1"));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -66,9 +66,12 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     for (QListWidget* l : {List1, List2})
         platform::setBackground(l, Qt::white);
     const QFont f = platform::font(QStringLiteral("黑体"), 12, true);
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920, 1455, 375, f);
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920, 1335, 375, f);
-    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920, 1335, 375, f);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920,
+                                    1455, 375, {.font = f});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920,
+                                    1335, 375, {.font = f});
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920,
+                                    1335, 375, {.font = f});
     setTabOrder(List2, List1);
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
