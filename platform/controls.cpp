@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace platform {
@@ -93,6 +94,17 @@ QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int lef
     if (label)
         label->setBuddy(combo);
     return combo;
+}
+
+QListWidget* makeList(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
+                      int width, int height, const ControlStyle& style)
+{
+    auto* list = new QListWidget(screen);
+    list->setObjectName(name);
+    applyStyle(list, style);
+    screen->place(list, left, top, width, height);
+    setAccessibleName(list, accessibleName);
+    return list;
 }
 
 void setAccessibleName(QWidget* control, const QString& name)

@@ -10,9 +10,9 @@
 //                                   960, 720, 2640, 495, {.font = labelFont(18)});
 //   QLineEdit* f = platform::makeField(this, QStringLiteral("Text1"), l, 3720, 720, 1575, 495);
 //
-// A composite control (a combo box with its edit field and drop-down list)
-// gets its accessible name on every part, so a screen reader entering any
-// part announces the control it belongs to.
+// A composite control (a combo box with its edit field and drop-down list, a
+// list with its scroll bars) gets its accessible name on every part, so a
+// screen reader entering any part announces the control it belongs to.
 
 #include <QColor>
 #include <QFont>
@@ -23,6 +23,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -70,6 +71,10 @@ QComboBox* makeCombo(Screen* screen, const QString& name, const QString& accessi
 // A combo box with a caption label, as makeField with a label.
 QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int left, int top, int width,
                      int height, const ControlStyle& style = {}, ComboEntry entry = ComboEntry::ChooseOnly);
+
+// A list of lines, named `accessibleName` down to its scroll bars.
+QListWidget* makeList(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
+                      int width, int height, const ControlStyle& style = {});
 
 // Gives `control` and every part inside it (a combo box's edit field and
 // drop-down list, a list's scroll bars) the accessible name `name`. Call it

@@ -14,14 +14,11 @@ Form5::Form5()
 {
     setObjectName(QStringLiteral("Form5"));
 
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setAccessibleName(QStringLiteral("原始数据和计算结果"));
+    List2 = platform::makeList(this, QStringLiteral("List2"), QStringLiteral("原始数据和计算结果"),
+                               360, 0, 6255, 2220, {.background = lightOrange()});
     List2->setSelectionMode(QAbstractItemView::SingleSelection);
     List2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    place(List2, 360, 0, 6255, 2220);
-    platform::setBackground(List2, lightOrange());
 
     Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("输 出 原 始 数 据"),
                                     2160, 2400, 2415, 495);

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -96,6 +98,19 @@ private slots:
         platform::setCaption(label, QStringLiteral("左支座约束信息"));
         QCOMPARE(combo->accessibleName(), QStringLiteral("左支座约束信息"));
         QCOMPARE(partNames(combo), QStringList(parts.size(), QStringLiteral("左支座约束信息")));
+    }
+
+    // A list is named down to the scroll bars a reader's cursor may land on.
+    void listIsNamedWithItsScrollBars()
+    {
+        Blank screen;
+        QListWidget* list = platform::makeList(&screen, QStringLiteral("List1"), QStringLiteral("截面内力"), 360,
+                                               960, 4000, 1500, {.background = QColor(Qt::white)});
+        QCOMPARE(list->accessibleName(), QStringLiteral("截面内力"));
+        QCOMPARE(list->palette().color(QPalette::Base), QColor(Qt::white));
+        QVERIFY(list->verticalScrollBar());
+        QCOMPARE(list->verticalScrollBar()->accessibleName(), QStringLiteral("截面内力"));
+        QCOMPARE(list->horizontalScrollBar()->accessibleName(), QStringLiteral("截面内力"));
     }
 
     // Typed text is the value of the combo box; it never joins the list.
