@@ -19,7 +19,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kUnitOfSize = 0.03;          // symbol unit against the structure's size
 constexpr double kUnitOfMember = 0.25;        // ... and against the typical member length
 constexpr double kDiagramOfSize = 0.15;       // largest diagram ordinate against the size
-constexpr double kDiagramOfMember = 0.5;      // ... and against the typical member length
+constexpr double kDiagramOfMember = 0.35;     // ... and against the typical member length
 constexpr double kDeflectionOfSize = 0.1;     // largest drawn displacement against the size
 constexpr double kTextOfUnit = 0.9;           // text height
 constexpr double kNodeRadiusOfUnit = 0.16;
@@ -227,6 +227,75 @@ private:
     std::vector<Cell> cells_;
 };
 
+bool pointInPolygon(Point p, const std::vector<Point>& poly)
+{
+    bool in = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point& a = poly[i];
+        const Point& b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
+// Filled areas bucketed by their bounding boxes: which area holds a point.
+class AreaIndex {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    AreaIndex(const std::vector<Polygon>& polygons, const Box& area, double cell) : polygons_(polygons)
+    {
+        const Box a = area.empty() ? Box{0, 0, 1, 1} : area;
+        cell_ = std::max({cell > 0 && std::isfinite(cell) ? cell : 1.0, a.width() / 128, a.height() / 128});
+        origin_ = {a.left, a.bottom};
+        cols_ = static_cast<int>(std::clamp(std::ceil(a.width() / cell_), 1.0, 128.0)) + 1;
+        rows_ = static_cast<int>(std::clamp(std::ceil(a.height() / cell_), 1.0, 128.0)) + 1;
+        cells_.resize(static_cast<std::size_t>(cols_ * rows_));
+        boxes_.reserve(polygons.size());
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            Box b = emptyBox();
+            for (const Point& p : polygons[i].points)
+                extend(b, p);
+            boxes_.push_back(b);
+            if (b.empty())
+                continue;
+            for (int r = cellOf(b.bottom - origin_.y, rows_); r <= cellOf(b.top - origin_.y, rows_); ++r)
+                for (int c = cellOf(b.left - origin_.x, cols_); c <= cellOf(b.right - origin_.x, cols_); ++c)
+                    cells_[static_cast<std::size_t>(r * cols_ + c)].push_back(i);
+        }
+    }
+
+    // The first area holding p, or kNone.
+    std::size_t inside(Point p) const
+    {
+        if (!finite(p))
+            return kNone;
+        const auto& cell = cells_[static_cast<std::size_t>(cellOf(p.y - origin_.y, rows_) * cols_ +
+                                                            cellOf(p.x - origin_.x, cols_))];
+        for (std::size_t i : cell) {
+            const Box& b = boxes_[i];
+            if (p.x >= b.left && p.x <= b.right && p.y >= b.bottom && p.y <= b.top &&
+                pointInPolygon(p, polygons_[i].points))
+                return i;
+        }
+        return kNone;
+    }
+
+private:
+    int cellOf(double v, int count) const
+    {
+        return static_cast<int>(std::clamp(std::floor(v / cell_), 0.0, static_cast<double>(count - 1)));
+    }
+
+    const std::vector<Polygon>& polygons_;
+    std::vector<Box> boxes_;
+    std::vector<std::vector<std::size_t>> cells_;
+    double cell_ = 1;
+    Point origin_;
+    int cols_ = 1, rows_ = 1;
+};
+
 Box boxAround(Point centre, double w, double h)
 {
     return {centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2};
@@ -241,6 +310,9 @@ struct Context {
     Placer placer;
     double unit;
     double text;
+    // Height already taken by distributed loads on each side of each member
+    // (+y' side, -y' side), so a second load is stacked on the first.
+    std::vector<std::array<double, 2>> stacked;
 
     Context(const Structure& s, double u, const Box& area)
         : structure(s), placer(area, 1.5 * u), unit(u), text(u * kTextOfUnit)
@@ -274,8 +346,8 @@ struct Context {
 
     // Candidate centres for a label of text `str` beside point `p`, pushed
     // out along `out` (unit), first leaning along `along` by `lean`.
-    std::array<Point, 6> around(const std::string& str, Point p, Point out, Point along, double lean,
-                                double height = 0) const
+    std::array<Point, 10> around(const std::string& str, Point p, Point out, Point along, double lean,
+                                 double height = 0) const
     {
         const double h = height > 0 ? height : text;
         const double w = textWidth(str, h);
@@ -289,6 +361,11 @@ struct Context {
             p + out * (o + 1.1 * h) + along * (lean * a),
             p + out * (-o) + along * (lean * a),
             p + out * (o + 2.2 * h) + along * (lean * a),
+            // Farther off, for crowded corners.
+            p + out * (o + 1.1 * h) + along * (lean * (a + 1.2 * h) + (lean == 0 ? 1.2 * h : 0)),
+            p + out * (o + 1.1 * h) + along * (-lean * a + (lean == 0 ? -1.2 * h : 0)),
+            p + out * o + along * (lean * (a + 2.4 * h) + (lean == 0 ? 2.4 * h : 0)),
+            p + out * o + along * (-lean * (a + 1.2 * h) + (lean == 0 ? -2.4 * h : 0)),
         };
     }
 
@@ -504,6 +581,12 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
         const double x0 = load.from, x1 = load.to;
         const double span = std::abs(x1 - x0);
         const int count = std::clamp(static_cast<int>(std::lround(span / u)), 1, 20);
+        const double dominant = std::abs(load.value) >= std::abs(load.value2) ? load.value : load.value2;
+        if (cx.stacked.size() < cx.structure.members.size())
+            cx.stacked.resize(cx.structure.members.size(), {0.0, 0.0});
+        double& stack = cx.stacked[load.member][dominant < 0 ? 0 : 1];
+        const double base = stack;
+        stack += kLoadRowOfUnit * u + 0.4 * u;
         std::vector<Point> outline;
         outline.reserve(static_cast<std::size_t>(count) + 1);
         Point farTail = along(m, x0);
@@ -515,14 +598,16 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
             const Point p = along(m, x);
             const double len = kLoadRowOfUnit * u * std::abs(w) / big;
             const Point dir = n * (w < 0 ? -1.0 : 1.0);
-            const Point tail = p - dir * len;
+            const bool sameSide = (w < 0) == (dominant < 0);
+            const Point head = sameSide ? p - dir * base : p;
+            const Point tail = head - dir * len;
             outline.push_back(tail);
             if (len > 0.5 * cx.drawing.headLength)
-                cx.arrow(tail, p);
+                cx.arrow(tail, head);
             else if (len > 0)
-                cx.line({tail, p}, Ink::Load);
+                cx.line({tail, head}, Ink::Load);
             if (len > 0)
-                cx.placer.addSegment(tail, p);
+                cx.placer.addSegment(tail, head);
             if (len > farOrdinate) {
                 farOrdinate = len;
                 farTail = tail;
@@ -925,6 +1010,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
     };
     std::vector<Pending> pending;
     struct SignMark {
+        std::size_t polygon;            // the region's own area
         std::array<Point, 5> at;        // on the axis: the region's middle first, then off-middle
         std::array<double, 5> ordinate; // drawn ordinate there
         Point out;
@@ -983,7 +1069,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                         }
                         return vm;
                     };
-                    SignMark mark{{}, {}, n * static_cast<double>(regionSign), t, regionSign > 0};
+                    SignMark mark{cx.drawing.polygons.size() - 1, {}, {}, n * static_cast<double>(regionSign), t, regionSign > 0};
                     const double fractions[5] = {0.5, 0.3, 0.7, 0.15, 0.85};
                     for (int k = 0; k < 5; ++k) {
                         const double xm = regionFrom + (x - regionFrom) * fractions[k];
@@ -1048,10 +1134,14 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                 lean = 1;
             if (last || (jumpAfter && !first))
                 lean = -1;
-            // Skip a repeat of the same value at the same point.
+            // Skip a repeat of the same value at the same point, and an
+            // interior label that would only repeat the text of its neighbour.
             if (!wanted.empty()) {
                 const Station& prev = st[wanted.back().first];
                 if (prev.x == st[i].x && clean(prev.value) == clean(st[i].value))
+                    continue;
+                if (st[i].label && !first && !last && !jumps && std::abs(st[i].x - prev.x) < 2 * cx.text &&
+                    valueText(clean(prev.value)) == valueText(clean(st[i].value)))
                     continue;
             }
             wanted.push_back({i, lean});
@@ -1071,6 +1161,8 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                 cx.placer.addSegment(l.points[i - 1], l.points[i]);
     for (const Pending& p : pending)
         cx.place(p.text, TextStyle::DiagramValue, cx.around(p.text, p.tip, p.out, p.along, p.lean));
+    // A sign placed outside its own region must not land in another one's area.
+    const AreaIndex areas(cx.drawing.polygons, labelArea(structure), 4 * u);
     for (const SignMark& s : signs) {
         const std::string mark = s.positive ? "⊕" : "⊖";
         const double h = cx.text;
@@ -1080,7 +1172,8 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                 c.push_back(s.at[k] + s.out * (s.ordinate[k] / 2));
         for (std::size_t k = 0; k < s.at.size(); ++k)
             for (Point cand : cx.around(mark, s.at[k] + s.out * s.ordinate[k], s.out, s.along, 0))
-                c.push_back(cand);
+                if (areas.inside(cand) == s.polygon || areas.inside(cand) == AreaIndex::kNone)
+                    c.push_back(cand);
         cx.place(mark, TextStyle::Sign, c);
     }
     if (!diagram.note.empty()) {

@@ -6,11 +6,14 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
+#include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace framewizard;
 
@@ -83,6 +87,109 @@ bool shoot(const QString& folder, const QString& name, void (*fill)(T*) = nullpt
     return ok;
 }
 
+
+// A frame of three bays of 6 and four storeys of 3.5, bases clamped, with
+// loads of every kind and one section.
+void fillStoreys()
+{
+    FrameModel& m = frameModel();
+    m = FrameModel{};
+    const int bays = 3, storeys = 4, perLevel = bays + 1;
+    m.nodeCount = perLevel * (storeys + 1);
+    m.fixedNodeCount = perLevel;
+    m.memberCount = perLevel * storeys + bays * storeys;
+    m.sectionCount = 1;
+    m.updateUnknownCount();
+    m.redimensionNodes();
+    m.redimensionMembers();
+    m.redimensionRigidities();
+    m.redimensionSections();
+    m.sectionTable(1, 1) = 1;
+    for (int level = 0; level <= storeys; ++level)
+        for (int i = 0; i < perLevel; ++i) {
+            m.nodeX(std::size_t(level * perLevel + i + 1)) = 6.0 * i;
+            m.nodeY(std::size_t(level * perLevel + i + 1)) = 3.5 * level;
+        }
+    struct Load { int member; double p, a, code; };
+    std::vector<Load> loads;
+    int k = 0;
+    for (int level = 1; level <= storeys; ++level) {
+        const int firstColumn = k + 1;
+        for (int i = 0; i < perLevel; ++i) {
+            ++k;
+            m.memberSmallEnd(std::size_t(k)) = (level - 1) * perLevel + i + 1;
+            m.memberLargeEnd(std::size_t(k)) = level * perLevel + i + 1;
+            m.memberEA(std::size_t(k)) = 2e7;
+            m.memberEI(std::size_t(k)) = 4e4;
+        }
+        for (int i = 0; i < bays; ++i) {
+            ++k;
+            m.memberSmallEnd(std::size_t(k)) = level * perLevel + i + 1;
+            m.memberLargeEnd(std::size_t(k)) = level * perLevel + i + 2;
+            m.memberEA(std::size_t(k)) = 3e7;
+            m.memberEI(std::size_t(k)) = 9e4;
+            loads.push_back({k, 12.0 + level, 6, 2});
+            if (i == 1)
+                loads.push_back({k, 20, 2.2, 1});
+            if (i == 2 && level == storeys)
+                loads.push_back({k, 9, 4.5, 5});
+        }
+        loads.push_back({firstColumn, 4.0 * level, 1.7, 1});
+        if (level == 1) {
+            loads.push_back({firstColumn + 1, 5, 2, 6});
+            loads.push_back({firstColumn + 2, 30, 1.2, 3});
+            loads.push_back({firstColumn + 3, 6, 3.5, 4});
+        }
+    }
+    m.loadCount = double(loads.size());
+    m.redimensionLoads();
+    for (std::size_t l = 0; l < loads.size(); ++l) {
+        m.loadTable(l + 1, 1) = loads[l].member;
+        m.loadTable(l + 1, 2) = loads[l].p;
+        m.loadTable(l + 1, 3) = loads[l].a;
+        m.loadTable(l + 1, 4) = loads[l].code;
+    }
+}
+
+// Opens the results, clicks "图形显示" and shoots each picture; `page` also
+// renders the moment picture as printed and saves it as PNG, SVG and PDF.
+bool shootPictures(const QString& folder, const QString& prefix, bool page)
+{
+    auto* results = platform::open<Form5>();
+    if (!results)
+        return false;
+    results->Command4->click();
+    auto* pictures = platform::find<platform::PictureScreen>();
+    if (!pictures || !pictures->isVisible())
+        return false;
+    bool ok = true;
+    const char* names[] = {"structure", "deformed", "moment", "shear", "axial"};
+    for (int i = 0; i < platform::kPictureKinds; ++i) {
+        pictures->choose(platform::PictureKind(i));
+        QApplication::processEvents();
+        ok &= platform::saveScreenshot(pictures, QStringLiteral("%1/framewizard_%2_%3.png")
+                                                     .arg(folder, prefix, QLatin1String(names[i])));
+    }
+    if (page) {
+        pictures->choose(platform::PictureKind::Moment);
+        // An A4 landscape page at 100 dpi, as "打印" lays it out.
+        QImage sheet(1169, 827, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            platform::paintDrawing(painter, pictures->view()->drawing(), QRectF(59, 59, 1051, 709), pictures->title());
+        }
+        ok &= sheet.save(QStringLiteral("%1/framewizard_%2_page.png").arg(folder, prefix));
+        for (const char* suffix : {"png", "svg", "pdf"})
+            ok &= platform::savePicture(pictures->view()->drawing(),
+                                        QStringLiteral("%1/framewizard_%2_saved.%3").arg(folder, prefix, QLatin1String(suffix)),
+                                        pictures->title());
+    }
+    platform::hide(pictures);
+    platform::hide(results);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -137,21 +244,12 @@ int main(int argc, char* argv[])
     });
     ok &= shoot<Form5>(folder, QStringLiteral("Form5"));
     ok &= shoot<Form12>(folder, QStringLiteral("Form12"));
-    // "图形显示" on the results screen: each of the five pictures.
-    if (auto* results = platform::open<Form5>()) {
-        results->Command4->click();
-        if (auto* pictures = platform::find<platform::PictureScreen>()) {
-            const char* names[] = {"structure", "deformed", "moment", "shear", "axial"};
-            for (int i = 0; i < platform::kPictureKinds; ++i) {
-                pictures->choose(platform::PictureKind(i));
-                QApplication::processEvents();
-                ok &= platform::saveScreenshot(pictures, folder + QStringLiteral("/framewizard_pictures_")
-                                                             + QLatin1String(names[i]) + QStringLiteral(".png"));
-            }
-            platform::hide(pictures);
-        } else {
-            ok = false;
-        }
-    }
+    // "图形显示" on the results screen: each of the five pictures of the
+    // portal frame, the moment picture as saved to a file, then the pictures
+    // of a three-bay, four-storey frame with loads of every kind.
+    ok &= shootPictures(folder, QStringLiteral("pictures"), true);
+    platform::close<Form5>();
+    fillStoreys();
+    ok &= shootPictures(folder, QStringLiteral("storeys"), false);
     return ok ? 0 : 1;
 }
