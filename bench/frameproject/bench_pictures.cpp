@@ -1,8 +1,8 @@
 // Speed of frameproject's pictures on a generated frame of five columns and
-// 556 floors (5,004 elements, a uniform load on every beam): each of the five
-// drawings built from the computed results (section forces, extremes and the
-// elastic line of every element included), and each painted on a
-// 1600 x 1200 picture.
+// 556 floors (5,004 elements, a uniform load on every beam): the section
+// forces and the elastic line of every element alone, each of the five
+// drawings built from the computed results (label placement of the drawing
+// layer included), and each painted on a 1600 x 1200 picture.
 
 #include "frameproject/model/project.h"
 #include "frameproject/pictures/frame_pictures.h"
@@ -88,6 +88,28 @@ const pictures::FrameResults& results()
     }();
     return r;
 }
+
+// The part of frameproject itself: stations of every element by statics,
+// and the elastic line of every element.
+void BM_SectionForces(benchmark::State& state)
+{
+    const auto& r = results();
+    for (auto _ : state) {
+        drawing::Diagram d = pictures::frameDiagram(r, drawing::DiagramKind::Moment);
+        benchmark::DoNotOptimize(d.members.data());
+    }
+}
+BENCHMARK(BM_SectionForces)->Unit(benchmark::kMillisecond);
+
+void BM_ElasticLine(benchmark::State& state)
+{
+    const auto& r = results();
+    for (auto _ : state) {
+        auto d = pictures::frameDeformed(r);
+        benchmark::DoNotOptimize(d.data());
+    }
+}
+BENCHMARK(BM_ElasticLine)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPicture(benchmark::State& state)
 {
