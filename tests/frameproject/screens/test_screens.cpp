@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -785,6 +787,59 @@ private slots:
         QCOMPARE(platform::state<Form3>(), platform::ScreenState::NotLoaded);
         QCOMPARE(theProject().X.value(1), 4.0);
         QCOMPARE(m_endCalls, 0);
+    }
+
+    // Beside a program run from its build folder the projects stay; an
+    // installed program, or one whose folder cannot be written, keeps them in
+    // the user's data folder.
+    void projectFolderOfAnInstalledProgram()
+    {
+        const QString root = m_folder->path();
+        const QString build = root + QStringLiteral("/build");
+        const QString data = root + QStringLiteral("/data/frameproject");
+        QVERIFY(QDir().mkpath(build));
+        QCOMPARE(chooseProjectFolder(build, data), build);
+        QVERIFY(!QFileInfo::exists(data));
+
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/usr/bin")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/usr/share/metainfo")));
+        QFile metainfo(root + QStringLiteral("/usr/share/metainfo/org.planeframes.frameproject.metainfo.xml"));
+        QVERIFY(metainfo.open(QIODevice::WriteOnly));
+        metainfo.close();
+        QCOMPARE(chooseProjectFolder(root + QStringLiteral("/usr/bin"), data), data);
+        QVERIFY(QFileInfo(data).isDir());
+
+        // A folder without write permission (root writes anywhere, so only checked for others).
+        QFile::setPermissions(build, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!QFileInfo(build).isWritable())
+            QCOMPARE(chooseProjectFolder(build, data), data);
+        QFile::setPermissions(build, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // In the data folder Form1 says where the projects are, on a line of its
+    // own between the buttons and Label4, and new projects go there.
+    void form1SaysWhereTheProjectsAre()
+    {
+        Form1* form1 = platform::open<Form1>();
+        QVERIFY(!form1->LabelFolder->isVisible());
+        const QRect buttons = form1->Command3->geometry();
+        const QRect label4 = form1->Label4->geometry();
+        platform::close<Form1>();
+
+        setProjectFolder(m_folder->path(), true);
+        form1 = platform::open<Form1>();
+        QVERIFY(form1->LabelFolder->isVisible());
+        const QString where = QStringLiteral("工程文件保存在：") + QDir::toNativeSeparators(m_folder->path());
+        QCOMPARE(form1->LabelFolder->toolTip(), where);
+        QVERIFY(form1->LabelFolder->text().startsWith(QStringLiteral("工程文件保存在：")));
+        QCOMPARE(form1->Command3->geometry(), buttons);
+        QCOMPARE(form1->Label4->geometry(), label4);
+        QVERIFY(form1->LabelFolder->geometry().top() >= buttons.bottom());
+        QVERIFY(form1->LabelFolder->geometry().bottom() < label4.top());
+
+        m_dialogs->queueAnswer(true);
+        openByEnter(QStringLiteral("p"));
+        QVERIFY(QFileInfo::exists(m_folder->path() + QStringLiteral("/p.txt")));
     }
 };
 
