@@ -99,8 +99,13 @@ std::string reasonText(const common::FileFailure& failure)
 std::optional<SaveError> SaveProject(const ProjectModel& model, const std::filesystem::path& folder)
 {
     const std::filesystem::path target = ProjectPath(folder, model.ProjectName);
-    if (auto sizes = CheckTableSizes(model))
-        return SaveError{"工程文件 " + common::utf8FromPath(target) + " 未保存：" + sizes->message};
+    if (auto sizes = CheckTableSizes(model)) {
+        std::string message = "工程文件 ";
+        message += common::utf8FromPath(target);
+        message += " 未保存：";
+        message += sizes->message;
+        return SaveError{message};
+    }
 
     // Written beside the file and renamed over it in one step, so the old
     // project survives any failure; a link is written through, the file's
@@ -325,14 +330,14 @@ LoadReport LoadProject(ProjectModel& model, const std::filesystem::path& folder)
     if (!in || std::filesystem::is_directory(path, ec)) {
         LoadReport report;
         report.section = LoadSection::File;
-        report.message = "工程文件 " + common::utf8FromPath(path) + " 无法打开，没有读入任何数据。";
+        report.message = "工程文件 " + path.string() + " 无法打开，没有读入任何数据。";
         return report;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         LoadReport report;
         report.section = LoadSection::File;
-        report.message = "工程文件 " + common::utf8FromPath(path) + " 读取出错，没有读入任何数据。";
+        report.message = "工程文件 " + path.string() + " 读取出错，没有读入任何数据。";
         return report;
     }
     return ParseProject(model, text);
