@@ -40,8 +40,10 @@ test-asan: bootstrap $(ASAN_BUILD)/build.ninja
 # with MinGW-w64 and run under Wine: headless, in a scratch Wine prefix.
 WINE_ENV := WINEDEBUG=-all WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Unoptimised and without debug information, to compile quickly: this build checks
+# portability and results; the native builds cover the optimised code.
 $(WIN_BUILD)/build.ninja:
-	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE= \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSUITE_CORES_ONLY=ON
 
 test-windows: bootstrap $(WIN_BUILD)/build.ninja
