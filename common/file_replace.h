@@ -38,7 +38,8 @@ struct FileFailure {
 
 // Replaces the content of `file` with `content`; creates the file when it does
 // not exist. A symbolic link is followed to the file it names, and that file
-// is replaced. An existing file keeps its permissions (POSIX mode and owner
+// is replaced (where std::filesystem reads links; MinGW's does not, so on
+// Windows a link is replaced by a file). An existing file keeps its permissions (POSIX mode and owner
 // where allowed; Windows attributes and security). A file without any write
 // permission is refused whoever runs the program, root or administrator
 // included, and so is a file this user could not open for writing. On every
