@@ -48,7 +48,7 @@ QString chooseProjectFolder(const QString& programFolder, const QString& dataFol
     const QDir program(programFolder);
     const bool installed =
         QFileInfo::exists(program.filePath(QStringLiteral("../share/metainfo/org.planeframes.frameproject.metainfo.xml")));
-    if (!installed && QFileInfo(programFolder).isWritable())
+    if ((!installed && QFileInfo(programFolder).isWritable()) || dataFolder.isEmpty())
         return programFolder;
     QDir().mkpath(dataFolder);
     return dataFolder;
