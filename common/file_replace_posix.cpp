@@ -70,7 +70,10 @@ std::optional<FileFailure> inspect(const fs::path& file, FileState& state)
 std::optional<FileFailure> writeTemporary(const fs::path& file, std::string_view content, bool fileExists,
                                           fs::path& temporary)
 {
-    const std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string hidden(".");  // appended: "." + string draws a false -Wrestrict from GCC 12 -O3
+    hidden += file.filename().string();
+    hidden += ".XXXXXX";
+    const std::string pattern = (file.parent_path() / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

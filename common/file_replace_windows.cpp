@@ -99,7 +99,11 @@ std::optional<FileFailure> writeTemporary(const fs::path& file, std::string_view
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = file.parent_path() / (L"." + file.filename().wstring() + L"." + uniqueSuffix());
+        std::wstring hidden(L".");
+        hidden += file.filename().wstring();
+        hidden += L".";
+        hidden += uniqueSuffix();
+        temporary = file.parent_path() / hidden;
         handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                              nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
