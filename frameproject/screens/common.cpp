@@ -5,11 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace frameproject::screens {
 
@@ -71,49 +67,13 @@ QString plain(double value) { return toQ(common::plainText(value)); }
 QFont labelFont() { return platform::font(QStringLiteral("宋体"), 14.25); }
 QFont fieldFont() { return platform::font(QStringLiteral("Times New Roman"), 14.25); }
 
-QLabel* makeLabel(platform::Screen* screen, const char* name, const QString& caption, int left, int top,
-                  int width, int height, bool centred)
+platform::ControlStyle labelStyle(bool centred)
 {
-    auto* label = new QLabel(caption, screen);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(labelFont());
-    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    screen->place(label, left, top, width, height);
-    return label;
+    return {.font = labelFont(), .alignment = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop};
 }
 
-QLineEdit* makeField(platform::Screen* screen, const char* name, const QString& accessibleName, int left,
-                     int top, int width, int height)
-{
-    auto* field = new QLineEdit(screen);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setAccessibleName(accessibleName);
-    field->setFont(fieldFont());
-    screen->place(field, left, top, width, height);
-    return field;
-}
+platform::ControlStyle buttonStyle() { return {.font = labelFont()}; }
 
-QPushButton* makeButton(platform::Screen* screen, const char* name, const QString& caption, int left, int top,
-                        int width, int height)
-{
-    auto* button = new QPushButton(caption, screen);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(labelFont());
-    button->setAutoDefault(false);
-    screen->place(button, left, top, width, height);
-    return button;
-}
-
-QComboBox* makeCombo(platform::Screen* screen, const char* name, const QString& accessibleName, int left,
-                     int top, int width, int height)
-{
-    auto* combo = new QComboBox(screen);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setAccessibleName(accessibleName);
-    combo->setEditable(false);
-    combo->setFont(fieldFont());
-    screen->place(combo, left, top, width, height);
-    return combo;
-}
+platform::ControlStyle fieldStyle() { return {.font = fieldFont()}; }
 
 } // namespace frameproject::screens
