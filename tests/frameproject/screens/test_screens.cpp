@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/textsurface.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -746,6 +750,59 @@ private slots:
         click(form8->Command3);
         QCOMPARE(m_dialogs->messages().size(), 1);
         QVERIFY(theProject().ResultText.empty());
+    }
+
+    // With no printer, "打印结果" asks about a PDF. "结束计算" and then "退出程序"
+    // activated behind the open question (assistive technology can press
+    // buttons behind a modal box): Form9 is closed, the box is not Form9's
+    // and the answer still arrives, with the real boxes.
+    void printQuestionOutlivesTheClosedForm9()
+    {
+        platform::open<Form1>();
+        platform::hide<Form1>();
+        theProject().ResultText = "x\r\n";
+        Form9* form9 = platform::open<Form9>();
+        QVERIFY(form9);
+        QPointer<Form9> alive(form9);
+        platform::QtPrinter& real = platform::systemPrinter();
+        real.setUseDefaultPrinter(false);
+        real.setPdfPathProvider([] { return QString(); });
+        platform::ScopedPrinter useReal(real);
+        m_useDialogs.reset();  // the real message boxes
+
+        bool aliveWhileOpen = false;
+        QString asked;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            asked = box->text();
+            form9->Command4->click();                  // "结束计算"
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveWhileOpen = !alive.isNull();
+            shown<Form1>()->Command2->click();          // "退出程序"
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == QStringLiteral("否"))
+                    b->click();
+            }
+        });
+        poll->start();
+        click(form9->Command2);                         // "打印结果"
+        real.endJobQuietly();
+        real.setPdfPathProvider({});
+        real.setUseDefaultPrinter(true);
+
+        QCOMPARE(asked, QStringLiteral("没有找到默认打印机，无法打印。是否把打印内容保存为PDF文件？"));
+        QVERIFY(aliveWhileOpen);
+        QCOMPARE(m_endCalls, 1);
+        QCOMPARE(platform::state<Form9>(), platform::ScreenState::NotLoaded);
+        QCOMPARE(shownScreen(), QStringLiteral("Form1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
     }
 
     // A project read with no loads, its load count raised on Form2: the new
