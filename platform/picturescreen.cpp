@@ -1,5 +1,6 @@
 #include "platform/picturescreen.h"
 
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
@@ -67,10 +68,8 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
 
     const QFont buttonFont = platform::font(QStringLiteral("黑体"), 10.5, true);
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAccessibleName(caption);
-        b->setFont(buttonFont);
+        // Made by the shared builder; the row's layout then keeps it in place.
+        auto* b = makeButton(this, QLatin1String(name), caption, 0, 0, 1200, 375, {.font = buttonFont});
         b->setMinimumWidth(toPixelsX(1200));
         choices->addWidget(b);
         return b;

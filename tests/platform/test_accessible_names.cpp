@@ -9,6 +9,7 @@
 #include "tests/framewizard/core/frame_builders.h"
 
 #include "platform/dialogs.h"
+#include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
@@ -171,6 +172,7 @@ private slots:
             QTest::newRow("frameproject Form8") << &opener<Form8>;
             QTest::newRow("frameproject Form9") << &opener<Form9>;
         }
+        QTest::newRow("pictures 结构图形") << &opener<platform::PictureScreen>;
     }
 
     void everyControlIsNamed()
