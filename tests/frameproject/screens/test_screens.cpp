@@ -1071,6 +1071,8 @@ private slots:
         click(shown<Form8>()->Command6);
         QVERIFY(!option(pictures, 3)->isEnabled());
         QCOMPARE(m_dialogs->messages(), QStringList{});
+    }
+
     // Beside a program run from its build folder the projects stay; an
     // installed program, or one whose folder cannot be written, keeps them in
     // the user's data folder.
