@@ -3,10 +3,11 @@ APP        ?= framewizard
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+WIN_BUILD  ?= build-windows
 SHOTS      ?= shots
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build run test quick-test test-normal test-asan fuzz bench shots clean
+.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz bench shots clean
 
 all: build
 
@@ -35,14 +36,35 @@ test-asan: bootstrap $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure
 
+# The Qt-free cores and their GoogleTest suites, cross-built for 64-bit Windows
+# with MinGW-w64 and run under Wine: headless, in a scratch Wine prefix.
+WINE_ENV := WINEDEBUG=-all WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Unoptimised and without debug information, to compile quickly: this build checks
+# portability and results; the native builds cover the optimised code.
+$(WIN_BUILD)/build.ninja:
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE= \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSUITE_CORES_ONLY=ON
+
+test-windows: bootstrap $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD)
+	@test -f $(WIN_BUILD)/wineprefix/system.reg || env -u DISPLAY $(WINE_ENV) /usr/lib/wine/wine64 wineboot --init
+	cd $(WIN_BUILD) && env -u DISPLAY $(WINE_ENV) ctest --output-on-failure
+
+# The Debian package (CPack, dependencies by dpkg-shlibdeps) in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
+
 # Short fuzzing runs of the file and number readers (clang with libFuzzer).
 fuzz: bootstrap
 	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; else echo "fuzz: nothing to fuzz yet"; fi
 
-# The whole suite: normal build, sanitizer build, then the fuzz smoke run.
+# The whole suite: normal build (with the package test), sanitizer build, the
+# Windows cross build under Wine, then the fuzz smoke run.
 test: bootstrap
 	$(MAKE) test-normal
 	$(MAKE) test-asan
+	$(MAKE) test-windows
 	$(MAKE) fuzz
 
 $(BENCH_BUILD)/build.ninja:
@@ -62,4 +84,4 @@ shots: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SHOTS)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WIN_BUILD) $(SHOTS)

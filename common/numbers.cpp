@@ -1,22 +1,14 @@
 #include "common/numbers.h"
 
-#include <clocale>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
+#include <limits>
+#include <system_error>
 
 namespace common {
 namespace {
-
-// The C library's readers and writers follow the process locale, which a GUI
-// program may have switched to one with a decimal comma. Numbers here always
-// use ".", so every conversion goes through a private "C" locale.
-locale_t cLocale()
-{
-    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // The lenient parse skips blanks, tabs and line feeds only: a carriage
@@ -104,15 +96,58 @@ Scanned scanNumber(std::string_view s)
     return out;
 }
 
+// Whether a decimal text lies above 1 in magnitude: its decimal exponent
+// (digits before the point, less zeros after it, plus the written exponent).
+// Only asked for texts out of the type's range, far from 1 either way.
+bool aboveOne(const std::string& decimal)
+{
+    long long exponent = 0;
+    bool point = false;
+    bool significant = false;
+    for (std::size_t i = decimal[0] == '-' ? 1 : 0; i < decimal.size() && decimal[i] != 'e'; ++i) {
+        if (decimal[i] == '.') {
+            point = true;
+        } else if (!significant && decimal[i] == '0') {
+            if (point)
+                --exponent;  // a zero between the point and the first significant digit
+        } else if (point) {
+            break;
+        } else {
+            significant = true;
+            ++exponent;  // a digit before the point
+        }
+    }
+    const std::size_t e = decimal.find('e');
+    if (e != std::string::npos) {
+        // Saturated: any exponent beyond the limit decides the sign alone.
+        std::size_t j = e + 1;
+        const bool negative = j < decimal.size() && decimal[j] == '-';
+        if (j < decimal.size() && (decimal[j] == '-' || decimal[j] == '+'))
+            ++j;
+        long long written = 0;
+        for (; j < decimal.size(); ++j)
+            written = written < 100000000 ? written * 10 + (decimal[j] - '0') : written;
+        exponent += negative ? -written : written;
+    }
+    return exponent > 0;
+}
+
+// std::from_chars reads "." whatever the process locale (a GUI program may
+// have switched to one with a decimal comma) and on every platform alike.
 template <typename T>
 T toValue(const Scanned& n)
 {
     if (n.radix) return static_cast<T>(n.radixValue);
-    if constexpr (sizeof(T) == sizeof(float)) {
-        return strtof_l(n.decimal.c_str(), nullptr, cLocale());
-    } else {
-        return strtod_l(n.decimal.c_str(), nullptr, cLocale());
+    T value{};
+    const char* first = n.decimal.data();
+    const auto [end, error] = std::from_chars(first, first + n.decimal.size(), value, std::chars_format::general);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // As strtod: an overflow gives an infinity, an underflow a zero, of the text's sign.
+        const T magnitude = aboveOne(n.decimal) ? std::numeric_limits<T>::infinity() : T(0);
+        return n.decimal[0] == '-' ? -magnitude : magnitude;
     }
+    return value;
 }
 
 template <typename T>

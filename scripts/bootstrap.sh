@@ -11,6 +11,8 @@ packages=(
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei fonts-wqy-microhei
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  g++-mingw-w64-x86-64 googletest wine64
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "frameproject/model/project_file.h"
 
+#include "common/file_replace.h"
 #include "common/numbers.h"
 
 #include <cerrno>
@@ -12,17 +13,13 @@
 #include <sstream>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace frameproject {
 
 std::filesystem::path ProjectPath(const std::filesystem::path& folder, std::string_view projectName)
 {
     std::string file(projectName);
     file += ".txt";
-    return folder / std::filesystem::path(file);
+    return folder / common::pathFromUtf8(file);
 }
 
 // ---------------------------------------------------------------- writing
@@ -77,35 +74,24 @@ std::string ProjectText(const ProjectModel& m)
 
 namespace {
 
-std::string reasonText(int error)
+std::string reasonText(const common::FileFailure& failure)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "没有写入权限";
-    case ENOSPC:
-        return "磁盘空间不足";
-    case EDQUOT:
-        return "磁盘配额已满";
-    case EROFS:
-        return "文件系统只读";
-    case EISDIR:
-        return "同名的文件夹已存在";
-    case ENOENT:
-    case ENOTDIR:
-        return "文件夹不存在";
-    case EFBIG:
-        return "文件超过允许的大小";
-    case ENAMETOOLONG:
-        return "文件名太长";
-    default:
-        return std::strerror(error);
+    using common::FileProblem;
+    switch (failure.problem) {
+    case FileProblem::ReadOnlyFile: return "文件是只读的";
+    case FileProblem::NoPermission: return "没有写入权限";
+    case FileProblem::DiskFull: return "磁盘空间不足";
+    case FileProblem::QuotaFull: return "磁盘配额已满";
+    case FileProblem::ReadOnlyFileSystem: return "文件系统只读";
+    case FileProblem::IsFolder: return "同名的文件夹已存在";
+    case FileProblem::NoFolder: return "文件夹不存在";
+    case FileProblem::TooLarge: return "文件超过允许的大小";
+    case FileProblem::NameTooLong: return "文件名太长";
+    case FileProblem::InUse: return "文件正被其他程序使用";
+    case FileProblem::LinkLoop: return "符号链接循环";
+    case FileProblem::Other: break;
     }
-}
-
-SaveError saveError(const std::filesystem::path& path, int error)
-{
-    return SaveError{"工程文件 " + path.string() + " 保存失败（" + reasonText(error) + "），原有文件未改动。"};
+    return failure.detail;
 }
 
 }  // namespace
@@ -113,56 +99,24 @@ SaveError saveError(const std::filesystem::path& path, int error)
 std::optional<SaveError> SaveProject(const ProjectModel& model, const std::filesystem::path& folder)
 {
     const std::filesystem::path target = ProjectPath(folder, model.ProjectName);
-    if (auto sizes = CheckTableSizes(model))
-        return SaveError{"工程文件 " + target.string() + " 未保存：" + sizes->message};
-
-    const std::string text = ProjectText(model);
-
-    // The new content goes to a file of its own beside the project file and
-    // replaces it in one rename, so the old project survives any failure.
-    std::string pattern(".");  // appended: "." + string draws a false -Wrestrict from GCC 12 -O3
-    pattern += target.filename().string();
-    pattern += ".XXXXXX";
-    std::string temporary = (folder / pattern).string();
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return saveError(target, errno);
-    temporary.assign(name.data());
-
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return saveError(target, error);
-    };
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+    if (auto sizes = CheckTableSizes(model)) {
+        std::string message = "工程文件 ";
+        message += common::utf8FromPath(target);
+        message += " 未保存：";
+        message += sizes->message;
+        return SaveError{message};
     }
-    // Same permissions as a file created the ordinary way.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return saveError(target, error);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return saveError(target, error);
+
+    // Written beside the file and renamed over it in one step, so the old
+    // project survives any failure; a link is written through, the file's
+    // permissions stay, and a read-only file is refused untouched.
+    if (auto failure = common::replaceFileContent(target, ProjectText(model))) {
+        std::string message = "工程文件 ";
+        message += common::utf8FromPath(target);
+        message += " 保存失败（";
+        message += reasonText(*failure);
+        message += "），原有文件未改动。";
+        return SaveError{message};
     }
     return std::nullopt;
 }

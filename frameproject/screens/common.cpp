@@ -6,14 +6,29 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace frameproject::screens {
 
 namespace {
 
-QString& folderOverride()
+struct FolderOverride {
+    QString folder;
+    bool dataFolder = false;
+};
+
+FolderOverride& folderOverride()
 {
-    static QString folder;
+    static FolderOverride folder;
+    return folder;
+}
+
+QString defaultProjectFolder()
+{
+    static const QString folder = chooseProjectFolder(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     return folder;
 }
 
@@ -24,14 +39,32 @@ constexpr qsizetype kMaxNameBytes = 200;
 
 } // namespace
 
-QString projectFolder()
+QString chooseProjectFolder(const QString& programFolder, const QString& dataFolder)
 {
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return QCoreApplication::applicationDirPath();
+    const QDir program(programFolder);
+    const bool installed =
+        QFileInfo::exists(program.filePath(QStringLiteral("../share/metainfo/org.planeframes.frameproject.metainfo.xml")));
+    if ((!installed && QFileInfo(programFolder).isWritable()) || dataFolder.isEmpty())
+        return programFolder;
+    QDir().mkpath(dataFolder);
+    return dataFolder;
 }
 
-void setProjectFolder(const QString& folder) { folderOverride() = folder; }
+QString projectFolder()
+{
+    if (!folderOverride().folder.isEmpty())
+        return folderOverride().folder;
+    return defaultProjectFolder();
+}
+
+bool projectFolderIsDataFolder()
+{
+    if (!folderOverride().folder.isEmpty())
+        return folderOverride().dataFolder;
+    return defaultProjectFolder() != QCoreApplication::applicationDirPath();
+}
+
+void setProjectFolder(const QString& folder, bool dataFolder) { folderOverride() = {folder, dataFolder}; }
 
 std::optional<QString> checkProjectName(const QString& name)
 {

@@ -80,6 +80,16 @@ Form1::Form1() : Screen(QStringLiteral("启动窗口"), 9540, 4605)
                                  {.font = platform::font(QStringLiteral("隶书"), 15.75, true)});
     Label4->setWordWrap(true);
 
+    // Only an installed program keeps its projects away from itself; the line
+    // sits in the free band between the buttons and Label4.
+    LabelFolder = new QLabel(this);
+    LabelFolder->setObjectName(QStringLiteral("LabelFolder"));
+    LabelFolder->setAccessibleName(QStringLiteral("工程文件夹"));
+    LabelFolder->setFont(platform::font(QStringLiteral("宋体"), 10.5));
+    LabelFolder->setAlignment(Qt::AlignCenter);
+    place(LabelFolder, 480, 3180, 8580, 330);
+    LabelFolder->hide();
+
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Text1);
     setDefaultButton(Command3);
@@ -91,6 +101,15 @@ Form1::Form1() : Screen(QStringLiteral("启动窗口"), 9540, 4605)
 void Form1::load()
 {
     theProject().ProjectLoaded = 0;
+    if (projectFolderIsDataFolder()) {
+        const QString folder = QDir::toNativeSeparators(projectFolder());
+        const QString text = QStringLiteral("工程文件保存在：%1").arg(folder);
+        LabelFolder->setText(LabelFolder->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelFolder->width()));
+        LabelFolder->setToolTip(text);
+        LabelFolder->show();
+    } else {
+        LabelFolder->hide();
+    }
     Command3->setFocus();
 }
 

@@ -35,11 +35,22 @@ class TextSurface;
 
 namespace frameproject::screens {
 
-// The folder that holds the project files: the executable's folder by default.
+// The folder that holds the project files: chooseProjectFolder() for the
+// executable's folder and the user's data folder (QStandardPaths::AppDataLocation).
 QString projectFolder();
-// Replaces the project folder (tests pass a temporary directory); an empty
-// text restores the executable's folder.
-void setProjectFolder(const QString& folder);
+// True when projectFolder() is the user's data folder; Form1 then says where
+// the projects are kept.
+bool projectFolderIsDataFolder();
+// Replaces the project folder (tests pass a temporary directory), shown on
+// Form1 as the user's data folder when `dataFolder` is set; an empty text
+// restores the default.
+void setProjectFolder(const QString& folder, bool dataFolder = false);
+
+// A program run from its build or unpacked folder keeps its projects beside
+// itself (programFolder). An installed program (its AppStream file lies in
+// ../share/metainfo) or one whose folder cannot be written uses dataFolder,
+// which is made when missing.
+QString chooseProjectFolder(const QString& programFolder, const QString& dataFolder);
 
 // nullopt when `name` can serve as a project name inside the project folder;
 // otherwise the message that tells the user why not. Refused: path separators,
@@ -69,6 +80,7 @@ public:
     QPushButton* Command3; // "打开工程"
     QPushButton* Command2; // "退出程序"
     QLabel* Label4;
+    QLabel* LabelFolder; // where the projects are, shown only for the user's data folder
 
 private:
     void openProject();

@@ -105,6 +105,11 @@ int main(int argc, char* argv[])
     ok = shoot<Form9>(out, "Form9") && ok;
     platform::closeAllScreens();
 
+    // Form1 of an installed program, with the line that says where the projects are.
+    setProjectFolder(QStringLiteral("/home/student/.local/share/frameproject"), true);
+    ok = shoot<Form1>(out, "Form1_data_folder") && ok;
+    platform::closeAllScreens();
+
     for (const QString& text : dialogs.messages())
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     return ok ? 0 : 1;

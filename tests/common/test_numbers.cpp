@@ -131,6 +131,28 @@ TEST(Numbers, SingleParsesRoundToFloat)
     EXPECT_TRUE(std::isinf(parseLenientSingle("1e50")));
 }
 
+TEST(Numbers, BeyondTheRangeOverflowsToInfinityAndUnderflowsToZero)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"-1e400", -inf},
+        {"0.0001e320", inf},  // 1E316 once the leading zeros count
+        {"1e-400", 0},
+        {"123456e-400", 0},
+        {"99999e-320", 9.9999e-316},  // subnormal, still representable
+        {"1e99999999999999999999", inf},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseLenient(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(parseLenient("-1e-400")));
+    EXPECT_EQ(parseLenientSingle("-1e39"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(parseLenientSingle("1e-50"), 0.0f);
+}
+
 TEST(Numbers, RoundingToInt16HalvesToEven)
 {
     struct { double in; std::optional<std::int16_t> out; } cases[] = {

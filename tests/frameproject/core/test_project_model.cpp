@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -272,6 +274,7 @@ TEST_F(ProjectFolder, FailedSaveKeepsOldFileAndSaysWhy)
     EXPECT_NE(missing->message.find("文件夹不存在"), std::string::npos) << missing->message;
 }
 
+#ifndef _WIN32  // the file-size limit is POSIX
 TEST_F(ProjectFolder, FailedWriteLeavesPreviousProjectIntact)
 {
     // A file-size limit makes the write fail half way, as a full disk would
@@ -300,6 +303,7 @@ TEST_F(ProjectFolder, FailedWriteLeavesPreviousProjectIntact)
     ASSERT_TRUE(SaveProject(unsized, folder));
     EXPECT_EQ(readFile(folder / "old.txt"), kPortalFile);
 }
+#endif
 
 TEST_F(ProjectFolder, SaveReplacesOldContentCompletely)
 {

@@ -11,15 +11,21 @@
 #include "platform/registry.h"
 #include "platform/textsurface.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -746,6 +752,59 @@ private slots:
         QVERIFY(theProject().ResultText.empty());
     }
 
+    // With no printer, "打印结果" asks about a PDF. "结束计算" and then "退出程序"
+    // activated behind the open question (assistive technology can press
+    // buttons behind a modal box): Form9 is closed, the box is not Form9's
+    // and the answer still arrives, with the real boxes.
+    void printQuestionOutlivesTheClosedForm9()
+    {
+        platform::open<Form1>();
+        platform::hide<Form1>();
+        theProject().ResultText = "x\r\n";
+        Form9* form9 = platform::open<Form9>();
+        QVERIFY(form9);
+        QPointer<Form9> alive(form9);
+        platform::QtPrinter& real = platform::systemPrinter();
+        real.setUseDefaultPrinter(false);
+        real.setPdfPathProvider([] { return QString(); });
+        platform::ScopedPrinter useReal(real);
+        m_useDialogs.reset();  // the real message boxes
+
+        bool aliveWhileOpen = false;
+        QString asked;
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            asked = box->text();
+            form9->Command4->click();                  // "结束计算"
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveWhileOpen = !alive.isNull();
+            shown<Form1>()->Command2->click();          // "退出程序"
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == QStringLiteral("否"))
+                    b->click();
+            }
+        });
+        poll->start();
+        click(form9->Command2);                         // "打印结果"
+        real.endJobQuietly();
+        real.setPdfPathProvider({});
+        real.setUseDefaultPrinter(true);
+
+        QCOMPARE(asked, QStringLiteral("没有找到默认打印机，无法打印。是否把打印内容保存为PDF文件？"));
+        QVERIFY(aliveWhileOpen);
+        QCOMPARE(m_endCalls, 1);
+        QCOMPARE(platform::state<Form9>(), platform::ScreenState::NotLoaded);
+        QCOMPARE(shownScreen(), QStringLiteral("Form1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+    }
+
     // A project read with no loads, its load count raised on Form2: the new
     // load starts empty; the loads of the project opened before never return.
     void loadsOfAnEarlierProjectStayOut_data()
@@ -854,6 +913,59 @@ private slots:
         QCOMPARE(platform::state<Form3>(), platform::ScreenState::NotLoaded);
         QCOMPARE(theProject().X.value(1), 4.0);
         QCOMPARE(m_endCalls, 0);
+    }
+
+    // Beside a program run from its build folder the projects stay; an
+    // installed program, or one whose folder cannot be written, keeps them in
+    // the user's data folder.
+    void projectFolderOfAnInstalledProgram()
+    {
+        const QString root = m_folder->path();
+        const QString build = root + QStringLiteral("/build");
+        const QString data = root + QStringLiteral("/data/frameproject");
+        QVERIFY(QDir().mkpath(build));
+        QCOMPARE(chooseProjectFolder(build, data), build);
+        QVERIFY(!QFileInfo::exists(data));
+
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/usr/bin")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/usr/share/metainfo")));
+        QFile metainfo(root + QStringLiteral("/usr/share/metainfo/org.planeframes.frameproject.metainfo.xml"));
+        QVERIFY(metainfo.open(QIODevice::WriteOnly));
+        metainfo.close();
+        QCOMPARE(chooseProjectFolder(root + QStringLiteral("/usr/bin"), data), data);
+        QVERIFY(QFileInfo(data).isDir());
+
+        // A folder without write permission (root writes anywhere, so only checked for others).
+        QFile::setPermissions(build, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!QFileInfo(build).isWritable())
+            QCOMPARE(chooseProjectFolder(build, data), data);
+        QFile::setPermissions(build, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // In the data folder Form1 says where the projects are, on a line of its
+    // own between the buttons and Label4, and new projects go there.
+    void form1SaysWhereTheProjectsAre()
+    {
+        Form1* form1 = platform::open<Form1>();
+        QVERIFY(!form1->LabelFolder->isVisible());
+        const QRect buttons = form1->Command3->geometry();
+        const QRect label4 = form1->Label4->geometry();
+        platform::close<Form1>();
+
+        setProjectFolder(m_folder->path(), true);
+        form1 = platform::open<Form1>();
+        QVERIFY(form1->LabelFolder->isVisible());
+        const QString where = QStringLiteral("工程文件保存在：") + QDir::toNativeSeparators(m_folder->path());
+        QCOMPARE(form1->LabelFolder->toolTip(), where);
+        QVERIFY(form1->LabelFolder->text().startsWith(QStringLiteral("工程文件保存在：")));
+        QCOMPARE(form1->Command3->geometry(), buttons);
+        QCOMPARE(form1->Label4->geometry(), label4);
+        QVERIFY(form1->LabelFolder->geometry().top() >= buttons.bottom());
+        QVERIFY(form1->LabelFolder->geometry().bottom() < label4.top());
+
+        m_dialogs->queueAnswer(true);
+        openByEnter(QStringLiteral("p"));
+        QVERIFY(QFileInfo::exists(m_folder->path() + QStringLiteral("/p.txt")));
     }
 };
 

@@ -1,0 +1,73 @@
+#include "common/file_replace.h"
+
+#include <system_error>
+
+namespace common {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a path names once symbolic links are followed; a link whose target
+// does not exist yet leads to the place the file will be created.
+std::optional<FileFailure> followLinks(fs::path& path)
+{
+    // Enough for any sane chain; more is a loop.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (ec || !fs::is_symlink(status))
+            return std::nullopt;  // missing or not a link: inspect() tells the rest
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            return FileFailure{FileProblem::Other, ec.message()};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return FileFailure{FileProblem::LinkLoop, {}};
+}
+
+}  // namespace
+
+std::optional<FileFailure> replaceFileContent(const fs::path& file, std::string_view content)
+{
+    fs::path target = file;
+    if (auto failure = followLinks(target))
+        return failure;
+
+    PlatformFiles::FileState state;
+    if (auto failure = PlatformFiles::inspect(target, state))
+        return failure;
+    if (state.isFolder)
+        return FileFailure{FileProblem::IsFolder, {}};
+    // Checked before anything is written: a rename would replace a read-only
+    // file without a word, unlike opening it for writing.
+    if (state.readOnly)
+        return FileFailure{FileProblem::ReadOnlyFile, {}};
+    if (!state.writable)
+        return FileFailure{FileProblem::NoPermission, {}};
+
+    fs::path temporary;
+    if (auto failure = PlatformFiles::writeTemporary(target, content, state.exists, temporary))
+        return failure;
+    if (auto failure = PlatformFiles::replace(temporary, target, state.exists)) {
+        PlatformFiles::discard(temporary);
+        return failure;
+    }
+    return std::nullopt;
+}
+
+fs::path pathFromUtf8(std::string_view text)
+{
+    std::u8string utf8(text.size(), u8'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        utf8[i] = static_cast<char8_t>(text[i]);
+    return fs::path(utf8);
+}
+
+std::string utf8FromPath(const fs::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace common
