@@ -1,6 +1,7 @@
 #include "frameproject/solver/solver.h"
 
 #include "common/numbers.h"
+#include "common/pivots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,32 +302,80 @@ void PlaneFrameSolver::FixedEndForces(std::size_t j)
         sink_->message(kBadLoadTypeMessage);
 }
 
+// First node and direction that carry displacement number `number`.
+std::pair<std::size_t, std::size_t> PlaneFrameSolver::nodeOf(std::size_t number) const
+{
+    for (std::size_t i = 1; i < JN.size(); ++i)
+        for (std::size_t d = 1; d <= 3; ++d)
+            if (static_cast<std::size_t>(JN[i][d]) == number)
+                return {i, d};
+    return {0, 0};
+}
+
+std::string PlaneFrameSolver::where(std::size_t number) const
+{
+    const auto [node, d] = nodeOf(number);
+    if (node == 0)
+        return "位移编号 " + num(number);
+    return "结点 " + num(node) + " 的" + directionName(d) + "（位移编号 " + num(number) + "）";
+}
+
+std::string PlaneFrameSolver::brief(std::size_t number) const
+{
+    const auto [node, d] = nodeOf(number);
+    if (node == 0)
+        return "位移编号 " + num(number) + " ";
+    return "结点 " + num(node) + " 的" + directionName(d);
+}
+
 std::optional<SolveError> PlaneFrameSolver::Solve()
 {
     const auto n = static_cast<std::size_t>(N);
     const auto nw = static_cast<std::size_t>(NW);
-    std::vector<double> diagonal(n + 1);
-    for (std::size_t k = 1; k <= n; ++k)
-        diagonal[k] = kb(k, 1);
+    warning_.reset();
 
-    auto pivotFails = [&](std::size_t k) {
+    // Largest magnitude in each diagonal's cancellation: the diagonal before
+    // elimination, raised by any larger product subtracted from it.
+    std::vector<double> scale(n + 1);
+    for (std::size_t k = 1; k <= n; ++k)
+        scale[k] = std::abs(kb(k, 1));
+    std::size_t smallest = 0;
+    double smallestRatio = 1;
+
+    auto checkPivot = [&](std::size_t k) -> std::optional<SolveError> {
         const double pivot = kb(k, 1);
-        return !(std::abs(pivot) > kPivotTolerance * std::abs(diagonal[k])) || diagonal[k] == 0 ||
-               !std::isfinite(pivot);
-    };
-    auto singular = [&](std::size_t k) {
-        for (std::size_t i = 1; i < JN.size(); ++i)
-            for (std::size_t d = 1; d <= 3; ++d)
-                if (static_cast<std::size_t>(JN[i][d]) == k)
-                    return error(SolveErrorKind::Singular, i,
-                                 "结构几何可变或约束不足：结点 " + num(i) + " 的" + directionName(d) +
-                                     "（位移编号 " + num(k) + "）刚度为0，无法求解！");
-        return error(SolveErrorKind::Singular, 0, "结构几何可变或约束不足，无法求解！");
+        const common::PivotClass kind = common::classifyPivot(pivot, scale[k]);
+        if (kind == common::PivotClass::Sound)
+            return std::nullopt;
+        const std::size_t node = nodeOf(k).first;
+        switch (kind) {
+        case common::PivotClass::NotFinite:
+            return error(SolveErrorKind::NotFinite, node, where(k) + "的刚度超出数值范围，无法求解！");
+        case common::PivotClass::Mechanism:
+            return error(SolveErrorKind::Singular, node,
+                         "结构几何可变或约束不足：" + where(k) + "刚度为0，无法求解！");
+        case common::PivotClass::Ambiguous:
+            return error(SolveErrorKind::Singular, node,
+                         where(k) + "消元后的刚度与舍入误差相当，无法求解：可能结构几何可变或约束不足，"
+                                    "也可能各单元刚度相差过于悬殊（如EA与EI/L²），双精度计算无法区分！");
+        case common::PivotClass::Negative:
+            return error(SolveErrorKind::Singular, node,
+                         where(k) + "消元后的刚度为负，无法求解：请检查各单元的EA和EI是否有负值！");
+        case common::PivotClass::Small:
+        case common::PivotClass::Sound:
+            break;
+        }
+        const double ratio = common::pivotRatio(pivot, scale[k]);
+        if (ratio < smallestRatio) {
+            smallestRatio = ratio;
+            smallest = k;
+        }
+        return std::nullopt;
     };
 
     for (std::size_t k = 1; k + 1 <= n; ++k) {
-        if (pivotFails(k))
-            return singular(k);
+        if (auto failed = checkPivot(k))
+            return failed;
         const std::size_t im = std::min(k + nw - 1, n);
         const double pivot = kb(k, 1);
         const double* rowK = &KB[(k - 1) * nw];
@@ -335,14 +384,15 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
             const double c = rowK[l - 1] / pivot;
             if (c == 0)
                 continue;  // subtracting 0 leaves every entry as it is
+            scale[i] = std::max(scale[i], std::abs(rowK[l - 1] * c));
             double* rowI = &KB[(i - 1) * nw];
             for (std::size_t j = 1; j <= nw - l + 1; ++j)
                 rowI[j - 1] = rowI[j - 1] - rowK[j + i - k - 1] * c;
             P[i] = P[i] - P[k] * c;
         }
     }
-    if (pivotFails(n))
-        return singular(n);
+    if (auto failed = checkPivot(n))
+        return failed;
     P[n] = P[n] / kb(n, 1);
     for (std::size_t r = n - 1; r >= 1; --r) {
         const std::size_t jm = std::min(n - r + 1, nw);
@@ -350,6 +400,11 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
         for (std::size_t j = 2; j <= jm; ++j)
             P[r] = P[r] - rowR[j - 1] * P[j + r - 1];
         P[r] = P[r] / rowR[0];
+    }
+    if (smallest != 0) {
+        warning_ = SolveWarning{nodeOf(smallest).first, smallest, smallestRatio,
+                                "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩" +
+                                    std::to_string(common::survivingDigits(smallestRatio)) + "位有效数字。"};
     }
     return std::nullopt;
 }
@@ -503,7 +558,9 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         result += "\r\n";
     }
     m.ResultText = std::move(result);
-    return SolveOutcome{};
+    if (warning_)
+        sink.line(warning_->message);
+    return SolveOutcome{std::nullopt, warning_};
 }
 
 SolveOutcome Compute(ProjectModel& model, ReportSink& sink)

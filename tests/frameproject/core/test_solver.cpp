@@ -409,3 +409,83 @@ TEST(Solver, MemberLoadAndTieErrors)
     EXPECT_EQ(outcome.error->kind, SolveErrorKind::ElementUnnumbered);
     EXPECT_EQ(outcome.error->item, 2u);
 }
+
+namespace {
+
+// The example project file: the portal with a nodal load at node 2 and a
+// load of type 1 on the beam, with the given EA on all three elements.
+ProjectModel exampleProject(double ea)
+{
+    ProjectModel m = portal(2);
+    m.NPF = 1;
+    EXPECT_FALSE(RedimensionKeeping(m));
+    for (std::size_t e = 1; e <= 3; ++e)
+        m.EA(e) = ea;
+    m.PF(1, 1) = 2;
+    m.PF(1, 2) = 1;
+    m.PF(1, 3) = 6;
+    m.PF(1, 4) = -10;
+    return m;
+}
+
+}  // namespace
+
+TEST(Solver, AxiallyStiffFramesComputeWithAWarning)
+{
+    for (double ea : {1e10, 1e12, 1e13, 1e14, 1e15}) {
+        SCOPED_TRACE(ea);
+        ProjectModel m = exampleProject(ea);
+        PlaneFrameSolver solver(m);
+        LineCollector out;
+        const SolveOutcome outcome = solver.Run(out);
+        ASSERT_TRUE(outcome.ok()) << outcome.error->message;
+        // Node 2: u and rotation, with the beam all but rigid.
+        EXPECT_NEAR(solver.P[solver.JN[2][1]], 2.1333333333, 2.1333333333e-9);
+        EXPECT_NEAR(solver.P[solver.JN[2][3]], 1.525, 1.525e-9);
+        ASSERT_TRUE(outcome.warning);
+        EXPECT_EQ(outcome.warning->node, 3u);
+        EXPECT_EQ(outcome.warning->number, 4u);
+        // The warning is the last line of the list; ResultText keeps the end forces only.
+        EXPECT_EQ(out.lines.back(), outcome.warning->message);
+        EXPECT_NE(out.lines.back().find("注意：结点 3 的x方向位移主元很小"), std::string::npos) << out.lines.back();
+        EXPECT_NE(out.lines.back().find("EA与EI/L²"), std::string::npos);
+        EXPECT_EQ(m.ResultText.find("注意"), std::string::npos);
+    }
+
+    ProjectModel plain = exampleProject(500);
+    LineCollector out;
+    const SolveOutcome outcome = Compute(plain, out);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.warning);
+    EXPECT_EQ(out.lines.back().rfind("               n2=", 0), 0u) << out.lines.back();
+}
+
+TEST(Solver, PivotsAtRoundingNoiseAreRefused)
+{
+    struct Case {
+        double ea;
+        const char* text;
+    };
+    // EA 1E16 leaves 16 eps of the diagonal (a mechanism would leave as
+    // much), EA 1E17 less than 2 eps.
+    const Case cases[] = {{1e16, "双精度计算无法区分"}, {1e17, "结构几何可变或约束不足："}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ea);
+        ProjectModel m = exampleProject(c.ea);
+        LineCollector out;
+        const SolveOutcome outcome = Compute(m, out);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error->kind, SolveErrorKind::Singular);
+        EXPECT_EQ(outcome.error->item, 3u);
+        EXPECT_NE(outcome.error->message.find("结点 3 的x方向位移"), std::string::npos) << outcome.error->message;
+        EXPECT_NE(outcome.error->message.find(c.text), std::string::npos) << outcome.error->message;
+        EXPECT_TRUE(m.ResultText.empty());
+    }
+
+    ProjectModel negative = exampleProject(500);
+    negative.EI(2) = -20;
+    LineCollector out;
+    const SolveOutcome outcome = Compute(negative, out);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.error->message.find("为负"), std::string::npos) << outcome.error->message;
+}
