@@ -1,5 +1,6 @@
 #include "frameproject/solver/solver.h"
 
+#include "common/band_solver.h"
 #include "common/numbers.h"
 #include "common/pivots.h"
 
@@ -320,6 +321,28 @@ std::string PlaneFrameSolver::where(std::size_t number) const
     return "结点 " + num(node) + " 的" + directionName(d) + "（位移编号 " + num(number) + "）";
 }
 
+void PlaneFrameSolver::Assemble()
+{
+    const auto ne = static_cast<std::size_t>(model_.NE);
+    KB.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(NW), 0.0);
+    for (IE = 1; IE <= ne; ++IE) {
+        ElementGeometry();
+        ElementStiffness();
+        LocationVector();
+        for (std::size_t j = 1; j <= 6; ++j) {
+            const std::int32_t b = LV[j];
+            if (b == 0)
+                continue;
+            for (std::size_t col = 1; col <= 6; ++col) {
+                if (LV[col] >= b) {
+                    double& entry = kb(static_cast<std::size_t>(b), static_cast<std::size_t>(LV[col] - b + 1));
+                    entry = entry + KE[j][col];
+                }
+            }
+        }
+    }
+}
+
 std::string PlaneFrameSolver::brief(std::size_t number) const
 {
     const auto [node, d] = nodeOf(number);
@@ -336,15 +359,15 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
 
     // Largest magnitude in each diagonal's cancellation: the diagonal before
     // elimination, raised by any larger product subtracted from it.
-    std::vector<double> scale(n + 1);
+    std::vector<double> scale(n);
     for (std::size_t k = 1; k <= n; ++k)
-        scale[k] = std::abs(kb(k, 1));
+        scale[k - 1] = std::abs(kb(k, 1));
     std::size_t smallest = 0;
     double smallestRatio = 1;
 
     auto checkPivot = [&](std::size_t k) -> std::optional<SolveError> {
         const double pivot = kb(k, 1);
-        const common::PivotClass kind = common::classifyPivot(pivot, scale[k]);
+        const common::PivotClass kind = common::classifyPivot(pivot, scale[k - 1]);
         if (kind == common::PivotClass::Sound)
             return std::nullopt;
         const std::size_t node = nodeOf(k).first;
@@ -365,7 +388,7 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
         case common::PivotClass::Sound:
             break;
         }
-        const double ratio = common::pivotRatio(pivot, scale[k]);
+        const double ratio = common::pivotRatio(pivot, scale[k - 1]);
         if (ratio < smallestRatio) {
             smallestRatio = ratio;
             smallest = k;
@@ -373,34 +396,15 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
         return std::nullopt;
     };
 
-    for (std::size_t k = 1; k + 1 <= n; ++k) {
-        if (auto failed = checkPivot(k))
-            return failed;
-        const std::size_t im = std::min(k + nw - 1, n);
-        const double pivot = kb(k, 1);
-        const double* rowK = &KB[(k - 1) * nw];
-        for (std::size_t i = k + 1; i <= im; ++i) {
-            const std::size_t l = i - k + 1;
-            const double c = rowK[l - 1] / pivot;
-            if (c == 0)
-                continue;  // subtracting 0 leaves every entry as it is
-            scale[i] = std::max(scale[i], std::abs(rowK[l - 1] * c));
-            double* rowI = &KB[(i - 1) * nw];
-            for (std::size_t j = 1; j <= nw - l + 1; ++j)
-                rowI[j - 1] = rowI[j - 1] - rowK[j + i - k - 1] * c;
-            P[i] = P[i] - P[k] * c;
-        }
-    }
-    if (auto failed = checkPivot(n))
-        return failed;
-    P[n] = P[n] / kb(n, 1);
-    for (std::size_t r = n - 1; r >= 1; --r) {
-        const std::size_t jm = std::min(n - r + 1, nw);
-        const double* rowR = &KB[(r - 1) * nw];
-        for (std::size_t j = 2; j <= jm; ++j)
-            P[r] = P[r] - rowR[j - 1] * P[j + r - 1];
-        P[r] = P[r] / rowR[0];
-    }
+    // Elimination and back substitution (common/band_solver.h); a row whose
+    // multiplier is 0 is skipped, as subtracting 0 leaves it as it is.
+    std::optional<SolveError> failure;
+    const bool solved = common::band::solve({KB.data(), P.data() + 1, n, nw}, scale.data(), true, [&](std::size_t row) {
+        failure = checkPivot(row + 1);
+        return !failure;
+    });
+    if (!solved)
+        return failure;
     if (smallest != 0) {
         warning_ = SolveWarning{nodeOf(smallest).first, smallest, smallestRatio,
                                 "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩" +
@@ -474,23 +478,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
                                   "方程组太大（N=" + num(n) + "，NW=" + num(nw) + "），内存不足，无法计算！")};
 
     // 4, 5. Element stiffness and banded assembly.
-    KB.assign(n * nw, 0.0);
-    for (IE = 1; IE <= ne; ++IE) {
-        ElementGeometry();
-        ElementStiffness();
-        LocationVector();
-        for (std::size_t j = 1; j <= 6; ++j) {
-            const std::int32_t b = LV[j];
-            if (b == 0)
-                continue;
-            for (std::size_t col = 1; col <= 6; ++col) {
-                if (LV[col] >= b) {
-                    double& entry = kb(static_cast<std::size_t>(b), static_cast<std::size_t>(LV[col] - b + 1));
-                    entry = entry + KE[j][col];
-                }
-            }
-        }
-    }
+    Assemble();
 
     // 6. Band Gauss elimination; P becomes the displacements.
     if (auto failed = Solve())

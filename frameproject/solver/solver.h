@@ -101,6 +101,11 @@ public:
     // FO of member load j (IE set to its element, ElementGeometry done).
     // A bad IND reports kBadLoadTypeMessage to the sink given to Run.
     void FixedEndForces(std::size_t j);
+    // KB sized N x NW and assembled (after the numbering and NW).
+    void Assemble();
+    // Band Gauss elimination of KB and back substitution into P[1..N]; a
+    // pivot at rounding-noise level or negative stops it (common/pivots.h).
+    std::optional<SolveError> Solve();
 
     // Working state (1-based; index 0 unused where arrays are).
     std::vector<std::array<std::int32_t, 4>> JN;  // JN[i][k]: displacement number of node i, k = 1 x, 2 y, 3 rotation (0 fixed)
@@ -118,7 +123,6 @@ public:
     double& kb(std::size_t i, std::size_t j) { return KB[(i - 1) * static_cast<std::size_t>(NW) + (j - 1)]; }
 
 private:
-    std::optional<SolveError> Solve();  // elimination and back substitution
     std::pair<std::size_t, std::size_t> nodeOf(std::size_t number) const;  // node, direction (0, 0: none)
     std::string where(std::size_t number) const;  // "结点 i 的x方向位移（位移编号 k）"
     std::string brief(std::size_t number) const;  // "结点 i 的x方向位移"

@@ -1,5 +1,6 @@
 #include "framewizard/engine/analysis.h"
 
+#include "common/band_solver.h"
 #include "common/numbers.h"
 #include "common/pivots.h"
 #include "framewizard/engine/results_text.h"
@@ -506,39 +507,14 @@ std::optional<AnalysisError> FrameAnalysis::sub13()
         return std::nullopt;
     };
 
-    // Forward elimination, row r against the rows r+1..min(b+r-1, n) of its band.
-    for (std::size_t r = 1; r + 1 <= n; ++r) {
-        if (auto error = checkPivot(r))
-            return error;
-        const double* __restrict const Kr = K + (r - 1) * b;
-        const double pivot = Kr[0];
-        const double Fr = F[r - 1];
-        const std::size_t last = std::min(b + r - 1, n);
-        for (std::size_t i = r + 1; i <= last; ++i) {
-            const std::size_t d = i - r + 1;
-            const double f = Kr[d - 1] / pivot;
-            scale[i - 1] = std::max(scale[i - 1], std::fabs(Kr[d - 1] * f));
-            double* __restrict const Ki = K + (i - 1) * b;
-            const double* __restrict const src = Kr + (d - 1);
-            const std::size_t len = b - d + 1;
-            for (std::size_t j = 0; j < len; ++j)
-                Ki[j] = Ki[j] - src[j] * f;
-            F[i - 1] = F[i - 1] - Fr * f;
-        }
-    }
-    if (auto error = checkPivot(n))
-        return error;
-    F[n - 1] = F[n - 1] / K[(n - 1) * b];
-
-    // Back substitution.
-    for (std::size_t i = n - 1; i >= 1; --i) {
-        const double* const Ki = K + (i - 1) * b;
-        const std::size_t last = std::min(n - i + 1, b);
-        double Fi = F[i - 1];
-        for (std::size_t j = 2; j <= last; ++j)
-            Fi = Fi - F[i + j - 2] * Ki[j - 1];
-        F[i - 1] = Fi / Ki[0];
-    }
+    // Forward elimination and back substitution (common/band_solver.h).
+    std::optional<AnalysisError> failure;
+    const bool solved = common::band::solve({K, F, n, b}, scale.data(), false, [&](std::size_t row) {
+        failure = checkPivot(row + 1);
+        return !failure;
+    });
+    if (!solved)
+        return failure;
 
     if (smallestRow != 0) {
         const std::size_t node = static_cast<std::size_t>(model_.fixedNodeCount) + (smallestRow - 1) / 3 + 1;

@@ -1,11 +1,14 @@
+#include "common/band_solver.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace frameproject;
@@ -488,4 +491,79 @@ TEST(Solver, PivotsAtRoundingNoiseAreRefused)
     const SolveOutcome outcome = Compute(negative, out);
     ASSERT_FALSE(outcome.ok());
     EXPECT_NE(outcome.error->message.find("为负"), std::string::npos) << outcome.error->message;
+}
+
+namespace {
+
+// `bays` bays of span 6 and `storeys` storeys of height 3.5, the ground nodes
+// clamped, numbered floor by floor: a horizontal load per floor and a load of
+// type 1 on every beam.
+ProjectModel multiStorey(int bays, int storeys)
+{
+    const int perLevel = bays + 1;
+    ProjectModel m = dimensioned(perLevel * storeys + bays * storeys, perLevel * (storeys + 1), perLevel, storeys,
+                                 bays * storeys);
+    for (int level = 0; level <= storeys; ++level)
+        for (int c = 0; c < perLevel; ++c)
+            setNode(m, static_cast<std::size_t>(level * perLevel + c + 1), 6.0 * c, 3.5 * level);
+    for (int c = 1; c <= perLevel; ++c)
+        setSpecial(m, static_cast<std::size_t>(c), c, 1, 1, 1);
+    std::size_t e = 0, load = 0;
+    for (int level = 1; level <= storeys; ++level) {
+        for (int c = 0; c < perLevel; ++c) {
+            const int top = level * perLevel + c + 1;
+            setElement(m, ++e, top - perLevel, top, 4.2e6, 1.1e5);
+        }
+        for (int c = 0; c < bays; ++c) {
+            const int left = level * perLevel + c + 1;
+            setElement(m, ++e, left, left + 1, 5.0e6, 2.3e5);
+            ++load;
+            m.PF(load, 1) = static_cast<double>(e);
+            m.PF(load, 2) = 1;
+            m.PF(load, 3) = 3;
+            m.PF(load, 4) = -20;
+        }
+        m.PJ(static_cast<std::size_t>(level), 1) = level * perLevel + 1 + 0.1;
+        m.PJ(static_cast<std::size_t>(level), 2) = 12;
+    }
+    return m;
+}
+
+struct PathResult {
+    std::vector<double> P;
+    std::string text;
+};
+
+PathResult computeOn(ProjectModel m, bool plain)
+{
+    common::band::usePlainPath(plain);
+    PlaneFrameSolver solver(m);
+    LineCollector out;
+    const SolveOutcome outcome = solver.Run(out);
+    common::band::usePlainPath(false);
+    EXPECT_TRUE(outcome.ok()) << outcome.error->message;
+    return {solver.P, m.ResultText};
+}
+
+}  // namespace
+
+TEST(Solver, VectorAndPlainPathGiveTheSameBits)
+{
+    if (!common::band::vectorPathAvailable())
+        GTEST_SKIP() << "no AVX2 on this processor: only the plain path runs";
+    std::vector<std::pair<const char*, ProjectModel>> models;
+    models.emplace_back("example", exampleProject(500));
+    models.emplace_back("example, EA 1E14", exampleProject(1e14));
+    models.emplace_back("cantilever", cantilever());
+    for (auto [bays, storeys] : {std::pair{1, 3}, {3, 7}, {10, 30}, {16, 11}, {30, 9}})
+        models.emplace_back("generated", multiStorey(bays, storeys));
+    for (const auto& [name, model] : models) {
+        SCOPED_TRACE(name);
+        SCOPED_TRACE(model.NE);
+        const PathResult plain = computeOn(model, true);
+        const PathResult vector = computeOn(model, false);
+        ASSERT_EQ(plain.P.size(), vector.P.size());
+        EXPECT_EQ(std::memcmp(plain.P.data(), vector.P.data(), plain.P.size() * sizeof(double)), 0);
+        EXPECT_EQ(plain.text, vector.text);
+    }
 }
