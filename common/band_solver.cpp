@@ -143,6 +143,41 @@ __attribute__((target("avx2"))) void multipliersAvx2(const double* Kr, std::size
         multipliers[d] = Kr[d] / pivot;
 }
 
+// Pivot r's part of the right-hand sides and of the cancellation measure, for
+// rows r+1 .. last: F[i] - F[r] * f and the largest |K[r][i] * f|, four rows
+// at a time (each row's value still takes its pivots in ascending order).
+// With skipZero a row whose multiplier is 0 keeps its value.
+__attribute__((target("avx2"))) void rhsAvx2(double* F, double* scale, const double* Kr, const double* multipliers,
+                                             std::size_t r, std::size_t last, bool skipZero)
+{
+    const __m256d Fr = _mm256_set1_pd(F[r]);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    std::size_t i = r + 1;
+    for (; i + 4 <= last + 1; i += 4) {
+        const std::size_t d = i - r;
+        const __m256d f = _mm256_loadu_pd(multipliers + d);
+        const __m256d Fi = _mm256_loadu_pd(F + i);
+        __m256d updated = _mm256_sub_pd(Fi, _mm256_mul_pd(Fr, f));
+        __m256d product = _mm256_andnot_pd(sign, _mm256_mul_pd(_mm256_loadu_pd(Kr + d), f));
+        if (skipZero) {
+            const __m256d zero = _mm256_cmp_pd(f, _mm256_setzero_pd(), _CMP_EQ_OQ);
+            updated = _mm256_blendv_pd(updated, Fi, zero);
+            product = _mm256_blendv_pd(product, _mm256_setzero_pd(), zero);
+        }
+        _mm256_storeu_pd(F + i, updated);
+        // max(product, scale) keeps scale where the product is not a number, as std::max(scale, product) does.
+        _mm256_storeu_pd(scale + i, _mm256_max_pd(product, _mm256_loadu_pd(scale + i)));
+    }
+    for (; i <= last; ++i) {
+        const std::size_t d = i - r;
+        const double f = multipliers[d];
+        if (skipZero && f == 0)
+            continue;
+        scale[i] = std::max(scale[i], std::fabs(Kr[d] * f));
+        F[i] = F[i] - F[r] * f;
+    }
+}
+
 // Pivot rows r0 .. r0+kBlock-1 together: each row the block reaches, the
 // block's own rows included, takes the updates of the block's pivots before
 // it in one pass. An element receives its updates from the pivots in
@@ -164,17 +199,10 @@ bool eliminateAvx2(const System& s, double* scale, bool skipZero, const PivotChe
         bool allNonZero = true;
         for (std::size_t p = first; p < end; ++p) {
             const std::size_t r = r0 + p;
-            const double* const Kr = K + r * b;
             const std::size_t d = i - r;
             f[p] = multipliers[p * b + d];
-            src[p] = Kr + d;
-            if (f[p] == 0) {
-                allNonZero = false;
-                if (skipZero)
-                    continue;
-            }
-            scale[i] = std::max(scale[i], std::fabs(Kr[d] * f[p]));
-            F[i] = F[i] - F[r] * f[p];
+            src[p] = K + r * b + d;
+            allNonZero = allNonZero && f[p] != 0;
         }
         double* const Ki = K + i * b;
         if (allNonZero || !skipZero) {
@@ -205,7 +233,9 @@ bool eliminateAvx2(const System& s, double* scale, bool skipZero, const PivotChe
                 update(r0, r, first, r - r0);
             if (!check(r))
                 return false;
-            multipliersAvx2(K + r * b, b, multipliers.data() + (r - r0) * b);
+            double* const m = multipliers.data() + (r - r0) * b;
+            multipliersAvx2(K + r * b, b, m);
+            rhsAvx2(F, scale, K + r * b, m, r, std::min(r + b - 1, n - 1), skipZero);
         }
         const std::size_t lastRow = std::min(blockEnd - 1 + b - 1, n - 1);
         for (std::size_t i = blockEnd; i <= lastRow; ++i)
