@@ -435,7 +435,7 @@ ProjectModel exampleProject(double ea)
 
 TEST(Solver, AxiallyStiffFramesComputeWithAWarning)
 {
-    for (double ea : {1e10, 1e12, 1e13, 1e14, 1e15}) {
+    for (double ea : {1e10, 1e11, 1e12, 1e13, 1e14, 1e15}) {
         SCOPED_TRACE(ea);
         ProjectModel m = exampleProject(ea);
         PlaneFrameSolver solver(m);

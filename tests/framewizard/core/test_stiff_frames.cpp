@@ -67,6 +67,19 @@ TEST(StiffFrames, AxiallyStiffPortalComputesWithTheDigitsItKeeps)
     }
 }
 
+TEST(StiffFrames, EveryDecadeFrom1E10To1E17Computes)
+{
+    for (double ea = 1e10; ea <= 1.5e17; ea *= 10) {
+        SCOPED_TRACE(ea);
+        auto model = stiffPortal(ea);
+        const AnalysisOutcome out = runAnalysis(model);
+        ASSERT_TRUE(out.ok()) << out.error->message;
+        EXPECT_NEAR(out.results.nodes[0].u, kRigidU, 1e-3 * kRigidU);
+        // The sway pivot falls like EI / (EA L^2): below 1e-8 from EA = 1E13 on.
+        EXPECT_EQ(out.warning.has_value(), ea > 5e12);
+    }
+}
+
 TEST(StiffFrames, TheWarningEstimatesTheDigitsLeft)
 {
     auto at2e16 = stiffPortal(2e16);
