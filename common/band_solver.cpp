@@ -256,7 +256,11 @@ bool detectAvx2() { return false; }
 
 #endif
 
-const bool kHasAvx2 = detectAvx2();
+bool hasAvx2()
+{
+    static const bool has = detectAvx2();
+    return has;
+}
 
 void backSubstitute(const System& s)
 {
@@ -264,9 +268,8 @@ void backSubstitute(const System& s)
     const double* const K = s.K;
     double* const F = s.F;
     F[n - 1] = F[n - 1] / K[(n - 1) * b];
-    // Its sums run in a chain the loads must not hold up: the rows are
-    // fetched some way ahead, as the processor does not guess a backward walk
-    // over rows it left long ago in time.
+    // Each row's sum is one long chain that a cache miss would stall, and the
+    // rows were left long ago: fetch them some way ahead.
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = n - 1; i-- > 0;) {
         if (i >= kAhead) {
@@ -285,11 +288,11 @@ void backSubstitute(const System& s)
 
 }  // namespace
 
-bool vectorPathAvailable() { return kHasAvx2; }
+bool vectorPathAvailable() { return hasAvx2(); }
 
 void usePlainPath(bool plain) { forcePlain.store(plain); }
 
-bool usingVectorPath() { return kHasAvx2 && !forcePlain.load(); }
+bool usingVectorPath() { return hasAvx2() && !forcePlain.load(); }
 
 bool solve(const System& s, double* scale, bool skipZeroMultipliers, const PivotCheck& check)
 {
