@@ -221,12 +221,10 @@ bool eliminateAvx2(const System& s, double* scale, bool skipZero, const PivotChe
         const std::size_t blockEnd = r0 + rows;  // first row after the block
         // The band reaches a new row every pivot and touches it a little
         // further each time, a pattern the processor's own prefetching does
-        // not follow: fetch the rows of the next block ahead into the cache.
-        for (std::size_t i = r0 + b + kBlock; i < std::min(r0 + b + 2 * kBlock, n); ++i) {
-            const char* const row = reinterpret_cast<const char*>(K + i * b);
-            for (std::size_t offset = 0; offset < b * sizeof(double); offset += 64)
-                _mm_prefetch(row + offset, _MM_HINT_T1);
-        }
+        // not follow: the rows of the next block are fetched into the cache
+        // while this one works, a little after each row.
+        const char* ahead = reinterpret_cast<const char*>(K + std::min(r0 + b + kBlock, n) * b);
+        const char* const aheadEnd = reinterpret_cast<const char*>(K + std::min(r0 + b + 2 * kBlock, n) * b);
         for (std::size_t r = r0; r < blockEnd; ++r) {
             const std::size_t first = firstReaching(r0, r);
             if (first < r - r0)
@@ -238,8 +236,13 @@ bool eliminateAvx2(const System& s, double* scale, bool skipZero, const PivotChe
             rhsAvx2(F, scale, K + r * b, m, r, std::min(r + b - 1, n - 1), skipZero);
         }
         const std::size_t lastRow = std::min(blockEnd - 1 + b - 1, n - 1);
-        for (std::size_t i = blockEnd; i <= lastRow; ++i)
+        for (std::size_t i = blockEnd; i <= lastRow; ++i) {
             update(r0, i, firstReaching(r0, i), rows);
+            for (int k = 0; k < 2 && ahead < aheadEnd; ++k, ahead += 64)
+                _mm_prefetch(ahead, _MM_HINT_T1);
+        }
+        for (; ahead < aheadEnd; ahead += 64)
+            _mm_prefetch(ahead, _MM_HINT_T1);
     }
     return true;
 }
