@@ -192,25 +192,27 @@ bool eliminateAvx2(const System& s, double* scale, bool skipZero, const PivotChe
     std::vector<double> multipliers(kBlock * b);  // of the block's pivots, by distance d
 
     // Row i takes pivots r0+first .. r0+end-1 (those already pivots of this
-    // block that reach it).
+    // block that reach it). Pivot r's multiplier and entry for row i sit at
+    // distance i - r in their rows, so from one pivot to the next they are
+    // b - 1 apart.
     const auto update = [&](std::size_t r0, std::size_t i, std::size_t first, std::size_t end) {
-        double f[kBlock] = {};
-        const double* src[kBlock] = {};
-        bool allNonZero = true;
-        for (std::size_t p = first; p < end; ++p) {
-            const std::size_t r = r0 + p;
-            const std::size_t d = i - r;
-            f[p] = multipliers[p * b + d];
-            src[p] = K + r * b + d;
-            allNonZero = allNonZero && f[p] != 0;
+        double f[kBlock];
+        const double* src[kBlock];
+        const std::size_t count = end - first;
+        const double* m = multipliers.data() + first * b + (i - r0 - first);
+        const double* Kr = K + (r0 + first) * b + (i - r0 - first);
+        for (std::size_t q = 0; q < count; ++q) {
+            f[q] = m[q * (b - 1)];
+            src[q] = Kr + q * (b - 1);
         }
         double* const Ki = K + i * b;
-        if (allNonZero || !skipZero) {
-            updateSomeAvx2(Ki, src + first, f + first, end - first, r0 + first + b - i);
+        const std::size_t len = r0 + first + b - i;
+        if (!skipZero || std::all_of(f, f + count, [](double x) { return x != 0; })) {
+            updateSomeAvx2(Ki, src, f, count, len);
         } else {
-            for (std::size_t p = first; p < end; ++p)
-                if (f[p] != 0)
-                    updateSomeAvx2(Ki, src + p, f + p, 1, r0 + p + b - i);
+            for (std::size_t q = 0; q < count; ++q)
+                if (f[q] != 0)
+                    updateSomeAvx2(Ki, src + q, f + q, 1, len + q);
         }
     };
     // Pivots r0+p with p >= first reach row i (r0 + p + b - 1 >= i).
