@@ -19,6 +19,9 @@ locale_t cLocale()
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The lenient parse skips blanks, tabs and line feeds only: a carriage
+// return ends the number like any other character.
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexValue(char c)
@@ -118,7 +121,7 @@ T lenient(std::string_view text)
     std::string packed;
     packed.reserve(text.size());
     for (char c : text) {
-        if (!isBlank(c)) packed += c;
+        if (!isSkipped(c)) packed += c;
     }
     const Scanned n = scanNumber(packed);
     if (n.length == 0) return T(0);

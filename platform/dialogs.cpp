@@ -1,8 +1,8 @@
 #include "platform/dialogs.h"
 
 #include "platform/platform.h"
+#include "platform/registry.h"
 
-#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,10 +24,12 @@ Dialogs*& current()
     return dialogs;
 }
 
-QWidget* boxParent()
-{
-    return QApplication::activeWindow();
-}
+// Boxes have no parent window: a parent would own the box, and a screen
+// closed while its box is open would destroy the box under the running
+// exec() (and the stack frame would destroy it again). Application-modal,
+// they still block every screen; the screens stay alive while a box runs
+// (ModalBoxScope).
+constexpr QWidget* kNoParent = nullptr;
 
 } // namespace
 
@@ -45,7 +47,8 @@ Dialogs* setDialogs(Dialogs* replacement)
 
 void QtDialogs::message(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, programName(), text, QMessageBox::Ok, boxParent());
+    const ModalBoxScope running;
+    QMessageBox box(QMessageBox::NoIcon, programName(), text, QMessageBox::Ok, kNoParent);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
@@ -53,8 +56,8 @@ void QtDialogs::message(const QString& text)
 
 bool QtDialogs::question(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, programName(), text, QMessageBox::Yes | QMessageBox::No,
-                    boxParent());
+    const ModalBoxScope running;
+    QMessageBox box(QMessageBox::Question, programName(), text, QMessageBox::Yes | QMessageBox::No, kNoParent);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否"));
@@ -65,7 +68,8 @@ bool QtDialogs::question(const QString& text)
 
 QString QtDialogs::input(const QString& prompt)
 {
-    QInputDialog box(boxParent());
+    const ModalBoxScope running;
+    QInputDialog box(kNoParent);
     box.setWindowTitle(programName());
     box.setWindowModality(Qt::ApplicationModal);
     box.setInputMode(QInputDialog::TextInput);

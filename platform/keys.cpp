@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +36,8 @@ const std::unordered_map<int, int>& mainKeys()
         {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09}, {Qt::Key_Backtab, 0x09},
         {Qt::Key_Clear, 0x0C}, {Qt::Key_Return, 0x0D}, {Qt::Key_Enter, 0x0D},
         {Qt::Key_Shift, 0x10}, {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},
+        // AltGr (right Alt on many layouts) is the Alt key as well
+        {Qt::Key_AltGr, 0x12},
         {Qt::Key_Pause, 0x13}, {Qt::Key_CapsLock, 0x14}, {Qt::Key_Escape, 0x1B},
         {Qt::Key_Space, 0x20}, {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22},
         {Qt::Key_End, 0x23}, {Qt::Key_Home, 0x24}, {Qt::Key_Left, 0x25}, {Qt::Key_Up, 0x26},
@@ -90,7 +93,27 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !m_keep)
+        if (!m_keep)
+            return false;
+        if (event->type() == QEvent::InputMethod) {
+            // Text committed by an input method (a Chinese one commits "－",
+            // "３" or letters) goes through the same filter, character by
+            // character; the composition shown meanwhile is left alone.
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            const QString committed = im->commitString();
+            if (committed.isEmpty())
+                return false;
+            const CharacterFilter keep = m_keep;
+            QString kept;
+            for (const QChar c : committed) {
+                if (keep(c))
+                    kept += c;
+            }
+            if (kept != committed)
+                im->setCommitString(kept, im->replacementStart(), im->replacementLength());
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QChar character = typedCharacter(*key);

@@ -29,7 +29,8 @@
 // the filter decides whether the character is kept; a rejected one is discarded
 // before it reaches the field. Backspace counts as the character 0x08, Enter as
 // 0x0D and Escape as 0x1B; keys without a character (Delete, arrows, Home ...)
-// are not filtered. For an editable QComboBox install it on the combo box itself.
+// are not filtered. Text committed by an input method is filtered character by
+// character too. For an editable QComboBox install it on the combo box itself.
 
 #include <QChar>
 

@@ -5,6 +5,7 @@
 // The layer's headers:
 //   platform/platform.h     initialise(), fonts, colours, endProgram(), saveScreenshot()
 //   platform/screen.h       Screen: fixed-size window in twips, default button, rule
+//   platform/controls.h     makeLabel/Button/Field/Combo/List, setCaption
 //   platform/registry.h     open<T>() / hide<T>() / close<T>() / state<T>() / find<T>()
 //   platform/scrolling.h    ScrollingHeading: the 100 ms moving heading label
 //   platform/dialogs.h      dialogs().message/question/input, ScriptedDialogs for tests

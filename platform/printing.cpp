@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -27,7 +28,10 @@ Printer*& current()
 
 QString askForPdfPath()
 {
-    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存PDF文件"),
+    // No parent (it would own the dialog; see dialogs.cpp), and screens closed
+    // meanwhile live on until it is closed.
+    const ModalBoxScope running;
+    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("保存PDF文件"),
                                                 QtPrinter::suggestedPdfPath(),
                                                 QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)

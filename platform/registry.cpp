@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,8 @@ struct Registry
 {
     std::map<std::type_index, QPointer<Screen>> screens;
     std::map<std::type_index, detail::ScreenMaker> factories;
+    int openBoxes = 0;                    // modal boxes running (nested)
+    std::vector<QPointer<Screen>> closed; // closed while a box was open
 };
 
 Registry& registry()
@@ -100,7 +103,28 @@ void close(Screen* screen)
     for (QTimer* timer : screen->findChildren<QTimer*>())
         timer->stop();
     screen->hide();
-    screen->deleteLater();
+    if (registry().openBoxes > 0)
+        registry().closed.emplace_back(screen);
+    else
+        screen->deleteLater();
+}
+
+ModalBoxScope::ModalBoxScope()
+{
+    ++registry().openBoxes;
+}
+
+ModalBoxScope::~ModalBoxScope()
+{
+    Registry& r = registry();
+    if (--r.openBoxes > 0)
+        return;
+    std::vector<QPointer<Screen>> closed;
+    closed.swap(r.closed);
+    for (const QPointer<Screen>& screen : closed) {
+        if (screen)
+            screen->deleteLater();
+    }
 }
 
 ScreenState state(const Screen* screen)

@@ -40,6 +40,19 @@ ScreenState state(const Screen* screen);
 // Closes every loaded screen (tests call it in cleanup()).
 void closeAllScreens();
 
+// Held by every modal box while it runs. A screen closed meanwhile (a button
+// behind the box activated by assistive technology, say) is hidden and leaves
+// its slot at once, but is destroyed only after the last box has closed: the
+// handler that opened the box may still be running on it.
+class ModalBoxScope final
+{
+public:
+    ModalBoxScope();
+    ~ModalBoxScope();
+    ModalBoxScope(const ModalBoxScope&) = delete;
+    ModalBoxScope& operator=(const ModalBoxScope&) = delete;
+};
+
 // Builds instances of T with `make` instead of `new T` (for example to pass a
 // folder). An empty function restores `new T`.
 template <class T>

@@ -268,12 +268,4 @@ void Screen::closeEvent(QCloseEvent* event)
     closeBoxPressed();
 }
 
-void labelFor(QLabel* label, QWidget* control)
-{
-    if (!label || !control)
-        return;
-    label->setBuddy(control);
-    control->setAccessibleName(label->text());
-}
-
 } // namespace platform

@@ -114,7 +114,8 @@ private:
 };
 
 // Ties a caption label to its field, list or combo box: the label becomes the
-// control's buddy and its caption the control's accessible name.
+// control's buddy and its caption the accessible name of the control and its
+// parts (see controls.h, where it is made).
 void labelFor(QLabel* label, QWidget* control);
 
 } // namespace platform

@@ -45,10 +45,15 @@ double checkedQuotient(double a, double b, const std::string& what)
 template <int Rank>
 std::string SingleArray<Rank>::elementName(int i, int j) const
 {
+    // Appended piece by piece: "," + std::to_string(j) draws a false
+    // -Wrestrict warning from GCC 12 at -O3.
     std::string text = name_ + "(" + std::to_string(i);
-    if (Rank == 2)
-        text += "," + std::to_string(j);
-    return text + ")";
+    if (Rank == 2) {
+        text += ',';
+        text += std::to_string(j);
+    }
+    text += ')';
+    return text;
 }
 
 template <int Rank>

@@ -3,9 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace beamwizard {
 
@@ -53,32 +51,6 @@ void BeamScreen::closeBoxPressed()
     // Leaving a screen through its frame keeps everything typed and returns
     // to the welcome screen, from where the program is ended.
     goTo<Form1>();
-}
-
-QPushButton* BeamScreen::makeButton(const QString& name, const QString& caption, int left,
-                                    int top, int width, int height)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    place(button, left, top, width, height);
-    return button;
-}
-
-QLabel* BeamScreen::makeLabel(const QString& caption, int left, int top, int width, int height)
-{
-    auto* label = new QLabel(caption, this);
-    place(label, left, top, width, height);
-    return label;
-}
-
-QLineEdit* BeamScreen::makeField(const QString& name, const QString& caption, int left, int top,
-                                 int width, int height)
-{
-    auto* field = new QLineEdit(this);
-    field->setObjectName(name);
-    field->setAccessibleName(caption);
-    place(field, left, top, width, height);
-    return field;
 }
 
 }  // namespace beamwizard

@@ -11,50 +11,34 @@
 
 namespace beamwizard {
 
-namespace {
-
-QComboBox* makeCombo(BeamScreen* screen, const QString& name, const QString& caption, QLabel* label)
-{
-    auto* combo = new QComboBox(screen);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);  // typed text never joins the list
-    combo->setAccessibleName(caption);
-    label->setBuddy(combo);
-    return combo;
-}
-
-}  // namespace
-
 Form2::Form2() : BeamScreen(QStringLiteral("输入基本参数"), 5745, 3750)
 {
     setObjectName(QStringLiteral("Form2"));
 
-    Label1 = new QLabel(QStringLiteral("结点数"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    place(Label1, 405, 270, 0, 0);
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("结点数"), 405, 270, 0, 0);
     Label1->adjustSize();  // sized to its text
 
-    Label2 = makeLabel(QStringLiteral("左支座约束信息固端输1铰端输0"), 405, 675, 690, 1020);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    const platform::ControlStyle topLeft{.alignment = Qt::AlignLeft | Qt::AlignTop};
+    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("左支座约束信息固端输1铰端输0"),
+                                 405, 675, 690, 1020, topLeft);
     Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label3 = makeLabel(QStringLiteral("右支座约束信息固端输1铰端输0"), 405, 1890, 690, 1095);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = platform::makeLabel(this, QStringLiteral("Label3"), QStringLiteral("右支座约束信息固端输1铰端输0"),
+                                 405, 1890, 690, 1095, topLeft);
     Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Combo1 = makeCombo(this, QStringLiteral("Combo1"), Label1->text(), Label1);
-    place(Combo1, 1350, 270, 1365, 330);
-    Combo2 = makeCombo(this, QStringLiteral("Combo2"), Label2->text(), Label2);
-    place(Combo2, 1350, 945, 1365, 330);
-    Combo3 = makeCombo(this, QStringLiteral("Combo3"), Label3->text(), Label3);
-    place(Combo3, 1350, 2025, 1365, 330);
+    // The node count and support codes are typed or chosen.
+    const auto typed = platform::ComboEntry::Typed;
+    Combo1 = platform::makeCombo(this, QStringLiteral("Combo1"), Label1, 1350, 270, 1365, 330, {}, typed);
+    Combo2 = platform::makeCombo(this, QStringLiteral("Combo2"), Label2, 1350, 945, 1365, 330, {}, typed);
+    Combo3 = platform::makeCombo(this, QStringLiteral("Combo3"), Label3, 1350, 2025, 1365, 330, {}, typed);
 
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("确   定"), 3465, 270, 1710, 405);
-    Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("上 一 步"), 3480, 945, 1695, 390);
-    Command3 = makeButton(QStringLiteral("Command3"), QStringLiteral("重新输入"), 3465, 1965, 1710, 405);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确   定"),
+                                    3465, 270, 1710, 405);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"),
+                                    3480, 945, 1695, 390);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("重新输入"),
+                                    3465, 1965, 1710, 405);
 
     applyBackground();
     for (QLabel* label : {Label1, Label2, Label3})

@@ -44,9 +44,10 @@ Form3::Form3() : BeamScreen(QStringLiteral("输入杆长.刚度EI.结点力偶�
     place(coupleFrame, 405, 2970, 4470, 1725);
 
     const auto addField = [this](const QString& name, const QString& caption, int left, int top) {
-        QLabel* label = makeLabel(caption, left - kLabelWidth, top, kLabelWidth - 15, kFieldHeight);
+        QLabel* label = platform::makeLabel(this, QString(), caption,
+                                            left - kLabelWidth, top, kLabelWidth - 15, kFieldHeight);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QLineEdit* field = makeField(name, caption, left, top, kFieldWidth, kFieldHeight);
+        QLineEdit* field = platform::makeField(this, name, caption, left, top, kFieldWidth, kFieldHeight);
         label->setBuddy(field);
         return field;
     };
@@ -56,16 +57,20 @@ Form3::Form3() : BeamScreen(QStringLiteral("输入杆长.刚度EI.结点力偶�
         Text1[static_cast<std::size_t>(k - 1)] =
             addField(QStringLiteral("Text1_%1").arg(k), QStringLiteral("L%1").arg(k),
                      lengthLefts[(k - 1) % 3], k <= 3 ? 540 : 945);
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("确认"), 4050, 270, 420, 555);
-    Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("清除"), 4050, 945, 420, 555);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确认"),
+                                    4050, 270, 420, 555);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清除"),
+                                    4050, 945, 420, 555);
 
     const int stiffnessLefts[3] = {810, 1890, 3240};
     for (int k = 1; k <= 6; ++k)
         Text2[static_cast<std::size_t>(k - 1)] =
             addField(QStringLiteral("Text2_%1").arg(k), QStringLiteral("EI%1").arg(k),
                      stiffnessLefts[(k - 1) % 3], k <= 3 ? 2025 : 2430);
-    Command3 = makeButton(QStringLiteral("Command3"), QStringLiteral("确认"), 4050, 1890, 690, 285);
-    Command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("清除"), 4050, 2295, 690, 285);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("确认"),
+                                    4050, 1890, 690, 285);
+    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("清除"),
+                                    4050, 2295, 690, 285);
 
     const QString coupleCaptions[7] = {
         QStringLiteral("  P1"), QStringLiteral("  P2"), QStringLiteral(" P3"), QStringLiteral("  P4"),
@@ -76,9 +81,12 @@ Form3::Form3() : BeamScreen(QStringLiteral("输入杆长.刚度EI.结点力偶�
             addField(QStringLiteral("Text3_%1").arg(j), coupleCaptions[j - 1],
                      coupleLefts[(j - 1) % 3], j <= 3 ? 3240 : 3645);
     Text3[6] = addField(QStringLiteral("Text3_7"), coupleCaptions[6], 765, 4050);
-    Command5 = makeButton(QStringLiteral("Command5"), QStringLiteral("确认"), 4050, 3240, 690, 285);
-    Command6 = makeButton(QStringLiteral("Command6"), QStringLiteral("清除"), 4050, 3645, 690, 285);
-    Command7 = makeButton(QStringLiteral("Command7"), QStringLiteral("返回上一步"), 2985, 4050, 1740, 525);
+    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("确认"),
+                                    4050, 3240, 690, 285);
+    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("清除"),
+                                    4050, 3645, 690, 285);
+    Command7 = platform::makeButton(this, QStringLiteral("Command7"), QStringLiteral("返回上一步"),
+                                    2985, 4050, 1740, 525);
 
     // Keyboard order: each frame's fields in index order, then its buttons.
     QList<QWidget*> order;

@@ -61,19 +61,20 @@ Form4::Form4() : SpanEndScreen(QStringLiteral("输入固端弯矩."), 5175, 3195
         const int row = (q - 1) / 4;
         const int column = (q - 1) % 4;
         const QString caption = endCaption(QStringLiteral("M"), spanOf(q), endOf(q));
-        QLabel* label = makeLabel(caption, lefts[column], tops[row] - 240, kFieldWidth + 60, 225);
-        QLineEdit* field = makeField(QStringLiteral("Text1_%1").arg(q), caption, lefts[column],
-                                     tops[row], kFieldWidth, kFieldHeight);
+        QLabel* label = platform::makeLabel(this, QString(), caption,
+                                            lefts[column], tops[row] - 240, kFieldWidth + 60, 225);
+        QLineEdit* field = platform::makeField(this, QStringLiteral("Text1_%1").arg(q), caption,
+                                               lefts[column], tops[row], kFieldWidth, kFieldHeight);
         label->setBuddy(field);
         Text1[static_cast<std::size_t>(q - 1)] = field;
     }
 
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("确 认"), 240, 2760,
-                          kButtonWidth, kButtonHeight);
-    Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("清   除"), 1560, 2760,
-                          kButtonWidth, kButtonHeight);
-    Command3 = makeButton(QStringLiteral("Command3"), QStringLiteral("上一步"), 3120, 2760,
-                          kButtonWidth, kButtonHeight);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确 认"),
+                                    240, 2760, kButtonWidth, kButtonHeight);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清   除"),
+                                    1560, 2760, kButtonWidth, kButtonHeight);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("上一步"),
+                                    3120, 2760, kButtonWidth, kButtonHeight);
 
     for (std::size_t q = 1; q < Text1.size(); ++q)
         setTabOrder(Text1[q - 1], Text1[q]);
@@ -120,22 +121,23 @@ Form8::Form8() : SpanEndScreen(QStringLiteral("输入简支梁剪力"), 5580, 31
         const int column = (q - 1) % 4;
         const int k = spanOf(q);
         if (endOf(q) == 1) {
-            QLabel* label = makeLabel(endCaption(QStringLiteral("S0"), k, 1) + QStringLiteral("|") +
-                                          endCaption(QStringLiteral("S0"), k, 2),
-                                      lefts[column], tops[row] - 210, 1920, 195);
-            label->setObjectName(QStringLiteral("Label%1").arg(k));
+            platform::makeLabel(this, QStringLiteral("Label%1").arg(k),
+                                endCaption(QStringLiteral("S0"), k, 1) + QStringLiteral("|") +
+                                    endCaption(QStringLiteral("S0"), k, 2),
+                                lefts[column], tops[row] - 210, 1920, 195);
         }
         Text1[static_cast<std::size_t>(q - 1)] =
-            makeField(QStringLiteral("Text1_%1").arg(q), endCaption(QStringLiteral("S0"), k, endOf(q)),
-                      lefts[column], tops[row], kFieldWidth, kFieldHeight);
+            platform::makeField(this, QStringLiteral("Text1_%1").arg(q),
+                                endCaption(QStringLiteral("S0"), k, endOf(q)),
+                                lefts[column], tops[row], kFieldWidth, kFieldHeight);
     }
 
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("确  认"), 600, 2640,
-                          kButtonWidth, kButtonHeight);
-    Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("清 除"), 2040, 2640,
-                          kButtonWidth, kButtonHeight);
-    Command3 = makeButton(QStringLiteral("Command3"), QStringLiteral(" 上 一 步"), 3360, 2640,
-                          kButtonWidth, kButtonHeight);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确  认"),
+                                    600, 2640, kButtonWidth, kButtonHeight);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清 除"),
+                                    2040, 2640, kButtonWidth, kButtonHeight);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral(" 上 一 步"),
+                                    3360, 2640, kButtonWidth, kButtonHeight);
 
     for (std::size_t q = 1; q < Text1.size(); ++q)
         setTabOrder(Text1[q - 1], Text1[q]);

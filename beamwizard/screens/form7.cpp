@@ -32,10 +32,14 @@ Form7::Form7()
     surface->setObjectName(QStringLiteral("surface"));
     place(surface, 0, 0, 6660, 3240);
 
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("显 示 结 果"), 120, 3240, 1215, 375);
-    Command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("打 印 结 果"), 1440, 3240, 1215, 375);
-    Command3 = makeButton(QStringLiteral("Command3"), QStringLiteral("返 回 上 一 步"), 2760, 3240, 1455, 375);
-    Command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("结 束 计 算"), 4320, 3240, 1215, 375);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("显 示 结 果"),
+                                    120, 3240, 1215, 375);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("打 印 结 果"),
+                                    1440, 3240, 1215, 375);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("返 回 上 一 步"),
+                                    2760, 3240, 1455, 375);
+    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("结 束 计 算"),
+                                    4320, 3240, 1215, 375);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);

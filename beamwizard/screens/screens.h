@@ -15,10 +15,12 @@
 // array name, an underscore and its index: Text1(3) is "Text1_3", Label5(2)
 // is "Label5_2". Indices start at 1, as the arrays of the model do. Every
 // field, list and combo box carries its label's caption as accessible name.
+// The controls are made with the builders of platform/controls.h.
 //
 // All screens read and write the one program-wide beam, beamModel().
 
 #include "beamwizard/model/beam_model.h"
+#include "platform/controls.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
 
@@ -78,13 +80,6 @@ protected:
     // Hides this screen, then opens T (built on first use).
     template <class T>
     void goTo();
-
-    QPushButton* makeButton(const QString& name, const QString& caption, int left, int top,
-                            int width, int height);
-    QLabel* makeLabel(const QString& caption, int left, int top, int width, int height);
-    // A text field named "<array>_<index>", accessible name `caption`.
-    QLineEdit* makeField(const QString& name, const QString& caption, int left, int top,
-                         int width, int height);
 };
 
 class Form1 final : public BeamScreen

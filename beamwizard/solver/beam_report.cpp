@@ -144,8 +144,9 @@ std::string fixed3(double x)
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.3f", magnitude);
     std::string text = buffer;
-    // A value that rounds to zero is shown without a sign.
-    if (x < 0 && text != "0.000")
+    // The minus sign goes before every negative value, also one that rounds
+    // to zero ("-0.000"); a negative zero is no negative value.
+    if (x < 0)
         text.insert(text.begin(), '-');
     return text;
 }

@@ -53,6 +53,8 @@ std::optional<ModelError> DimensionTables(ProjectModel& model)
         model.PJ.assignZeros(static_cast<std::size_t>(model.NPJ));
     if (model.NPF != 0)
         model.PF.assignZeros(static_cast<std::size_t>(model.NPF));
+    model.PJFromEarlierProject = model.NPJ == 0 && model.PJ.rows() != 0;
+    model.PFFromEarlierProject = model.NPF == 0 && model.PF.rows() != 0;
     model.EA.assignZeros(ne);
     model.EI.assignZeros(ne);
     return std::nullopt;
@@ -68,6 +70,16 @@ std::optional<ModelError> RedimensionKeeping(ProjectModel& model)
     model.Y.growTo(nj);
     model.JS.growTo(static_cast<std::size_t>(model.NS));
     model.JE.growTo(ne);
+    // Only this project's loads are kept: a load table that was not read
+    // from this project's file starts empty when it grows.
+    if (model.PJFromEarlierProject && model.NPJ != 0) {
+        model.PJ.assignZeros(static_cast<std::size_t>(model.NPJ));
+        model.PJFromEarlierProject = false;
+    }
+    if (model.PFFromEarlierProject && model.NPF != 0) {
+        model.PF.assignZeros(static_cast<std::size_t>(model.NPF));
+        model.PFFromEarlierProject = false;
+    }
     model.PJ.growTo(static_cast<std::size_t>(model.NPJ));
     model.PF.growTo(static_cast<std::size_t>(model.NPF));
     model.EA.growTo(ne);

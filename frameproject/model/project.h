@@ -111,6 +111,12 @@ struct ProjectModel {
     // member load 1..NPF: element number, type IND (1..12), A, Q
     Table1<double, 4> PF;
 
+    // True while PJ / PF hold entries of an earlier project: DimensionTables
+    // skipped the table (count 0), so it was not read from this project's
+    // file. Such entries are never grown into (RedimensionKeeping).
+    bool PJFromEarlierProject = false;
+    bool PFFromEarlierProject = false;
+
     std::string ProjectName;         // as typed on the opening screen, without ".txt"
     std::int16_t ProjectLoaded = 0;  // 1: the tables hold what LoadProject read (see project_file.h)
     std::string ResultText;          // member-end force lines of the last computation, each ended by CR LF
@@ -136,9 +142,10 @@ std::optional<ModelError> CheckControlNumbers(const ProjectModel& model);
 std::optional<ModelError> DimensionTables(ProjectModel& model);
 
 // For control numbers changed after a project was read: every table grows
-// to at least its count, keeping all existing entries (new entries 0). Tables
-// never shrink, so lowering a count and raising it again brings the entries
-// back. Refuses (changing nothing) when CheckControlNumbers fails.
+// to at least its count, keeping all entries of this project (new entries 0).
+// Tables never shrink, so lowering a count and raising it again brings the
+// entries back; a load table left from an earlier project starts empty. Refuses (changing nothing) when
+// CheckControlNumbers fails.
 std::optional<ModelError> RedimensionKeeping(ProjectModel& model);
 
 // nullopt when every table holds at least its count of entries (the state

@@ -120,7 +120,10 @@ std::optional<SaveError> SaveProject(const ProjectModel& model, const std::files
 
     // The new content goes to a file of its own beside the project file and
     // replaces it in one rename, so the old project survives any failure.
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern(".");  // appended: "." + string draws a false -Wrestrict from GCC 12 -O3
+    pattern += target.filename().string();
+    pattern += ".XXXXXX";
+    std::string temporary = (folder / pattern).string();
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -74,30 +74,30 @@ std::optional<QString> firstRefusal(std::initializer_list<std::optional<QString>
 RecordEditor::RecordEditor(const Layout& layout, const std::vector<FieldLayout>& fieldLayouts)
     : Screen(layout.title, layout.width, layout.height)
 {
-    comboLabel = makeLabel(this, "Label1", layout.comboCaption, layout.labelLeft, layout.comboTop, kLabelWidth,
-                           kLabelHeight, true);
-    Combo1 = makeCombo(this, "Combo1", layout.comboCaption, layout.controlLeft, layout.comboTop, kComboWidth,
-                       kComboHeight);
-    comboLabel->setBuddy(Combo1);
+    comboLabel = platform::makeLabel(this, "Label1", layout.comboCaption,
+                                     layout.labelLeft, layout.comboTop, kLabelWidth, kLabelHeight, labelStyle(true));
+    Combo1 = platform::makeCombo(this, "Combo1", comboLabel,
+                                 layout.controlLeft, layout.comboTop, kComboWidth, kComboHeight, fieldStyle());
 
     int labelNumber = 2;
     for (const FieldLayout& entry : fieldLayouts) {
         const QByteArray labelName = "Label" + QByteArray::number(labelNumber++);
-        QLabel* label = makeLabel(this, labelName.constData(), entry.caption, entry.labelLeft, entry.top,
-                                  entry.labelWidth, kLabelHeight, true);
+        QLabel* label = platform::makeLabel(this, labelName.constData(), entry.caption,
+                                            entry.labelLeft, entry.top, entry.labelWidth, kLabelHeight,
+                                            labelStyle(true));
         QLineEdit* field =
-            makeField(this, entry.name, entry.caption, layout.controlLeft, entry.top, kComboWidth, layout.fieldHeight);
-        label->setBuddy(field);
+            platform::makeField(this, entry.name, label, layout.controlLeft, entry.top, kComboWidth, layout.fieldHeight,
+                                fieldStyle());
         keepCaptionWhole(label);
         m_fields.push_back(field);
     }
 
-    m_store = makeButton(this, layout.storeName, QStringLiteral("确  定"), layout.buttonLeft, layout.buttonTops[0],
-                         kButtonWidth, kButtonHeight);
-    Command2 = makeButton(this, "Command2", QStringLiteral("上一步"), layout.buttonLeft, layout.buttonTops[1],
-                          kButtonWidth, kButtonHeight);
-    Command1 = makeButton(this, "Command1", QStringLiteral("下一步"), layout.buttonLeft, layout.buttonTops[2],
-                          kButtonWidth, kButtonHeight);
+    m_store = platform::makeButton(this, layout.storeName, QStringLiteral("确  定"),
+                                   layout.buttonLeft, layout.buttonTops[0], kButtonWidth, kButtonHeight, buttonStyle());
+    Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"),
+                                    layout.buttonLeft, layout.buttonTops[1], kButtonWidth, kButtonHeight, buttonStyle());
+    Command1 = platform::makeButton(this, "Command1", QStringLiteral("下一步"),
+                                    layout.buttonLeft, layout.buttonTops[2], kButtonWidth, kButtonHeight, buttonStyle());
 
     QWidget* previous = Combo1;
     for (QLineEdit* field : m_fields) {

@@ -49,17 +49,13 @@ Form1::Form1() : Screen(QStringLiteral("启动窗口"), 9540, 4605)
     setFont(platform::font(QStringLiteral("新宋体"), 15.75, true));
     const QFont heiti = platform::font(QStringLiteral("黑体"), 15.75, true);
 
-    Label5 = new QLabel(QStringLiteral("    欢 迎 使 用"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(platform::font(QStringLiteral("隶书"), 21.75, true));
-    place(Label5, 2760, 360, 3735, 375);
+    Label5 = platform::makeLabel(this, "Label5", QStringLiteral("    欢 迎 使 用"), 2760, 360, 3735, 375,
+                                 {.font = platform::font(QStringLiteral("隶书"), 21.75, true)});
 
-    Label1 = new QLabel(QStringLiteral("Vorlix"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(platform::font(QStringLiteral("华文中宋"), 21.75, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    platform::setBackground(Label1, palette().color(QPalette::Base));
-    place(Label1, 2550, 1080, 4275, 495);
+    Label1 = platform::makeLabel(this, "Label1", QStringLiteral("Vorlix"), 2550, 1080, 4275, 495,
+                                 {.font = platform::font(QStringLiteral("华文中宋"), 21.75, true),
+                                  .background = palette().color(QPalette::Base),
+                                  .alignment = Qt::AlignCenter});
     {
         // Sized to its text, around the same centre.
         const int centre = Label1->x() + Label1->width() / 2;
@@ -67,35 +63,22 @@ Form1::Form1() : Screen(QStringLiteral("启动窗口"), 9540, 4605)
         Label1->setGeometry(centre - fit.width() / 2, Label1->y(), fit.width(), Label1->height());
     }
 
-    Label3 = new QLabel(QStringLiteral("工程名称"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(heiti);
-    place(Label3, 960, 1920, 1455, 495);
+    Label3 = platform::makeLabel(this, "Label3", QStringLiteral("工程名称"), 960, 1920, 1455, 495, {.font = heiti});
 
-    Text1 = new QLineEdit(QStringLiteral("1"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("工程名称"));
-    Text1->setFont(platform::font(QStringLiteral("Times New Roman"), 15.75, true));
+    Text1 = platform::makeField(this, "Text1", Label3, 2520, 1920, 4335, 495,
+                                {.font = platform::font(QStringLiteral("Times New Roman"), 15.75, true)});
+    Text1->setText(QStringLiteral("1"));
     Text1->setToolTip(kOpenTip);
-    Label3->setBuddy(Text1);
-    place(Text1, 2520, 1920, 4335, 495);
 
-    Label2 = new QLabel(QStringLiteral(".txt"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(heiti);
-    place(Label2, 6960, 1920, 975, 495);
+    Label2 = platform::makeLabel(this, "Label2", QStringLiteral(".txt"), 6960, 1920, 975, 495, {.font = heiti});
 
-    Command3 = makeButton(this, "Command3", QStringLiteral("打开工程"), 2520, 2400, 2175, 700);
-    Command3->setFont(heiti);
+    Command3 = platform::makeButton(this, "Command3", QStringLiteral("打开工程"), 2520, 2400, 2175, 700, {.font = heiti});
     Command3->setToolTip(kOpenTip);
-    Command2 = makeButton(this, "Command2", QStringLiteral("退出程序"), 4680, 2400, 2200, 700);
-    Command2->setFont(heiti);
+    Command2 = platform::makeButton(this, "Command2", QStringLiteral("退出程序"), 4680, 2400, 2200, 700, {.font = heiti});
 
-    Label4 = new QLabel(QStringLiteral("程序设计：Vorlix\n土木工程学院"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(platform::font(QStringLiteral("隶书"), 15.75, true));
+    Label4 = platform::makeLabel(this, "Label4", QStringLiteral("程序设计：Vorlix\n土木工程学院"), 2760, 3600, 4095, 735,
+                                 {.font = platform::font(QStringLiteral("隶书"), 15.75, true)});
     Label4->setWordWrap(true);
-    place(Label4, 2760, 3600, 4095, 735);
 
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Text1);

@@ -42,16 +42,16 @@ Form2::Form2() : Screen(QStringLiteral("结构控制参数输入"), 7170, 4005)
     std::array<QLabel*, 5> labels{};
     std::array<QLineEdit*, 5> fields{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        labels[i] = makeLabel(this, rows[i].label, rows[i].caption, 840, rows[i].top, 1800, 300, true);
-        fields[i] = makeField(this, rows[i].field, rows[i].caption, 2760, rows[i].top, 1380, 420);
-        labels[i]->setBuddy(fields[i]);
+        labels[i] = platform::makeLabel(this, rows[i].label, rows[i].caption, 840, rows[i].top, 1800, 300,
+                                        labelStyle(true));
+        fields[i] = platform::makeField(this, rows[i].field, labels[i], 2760, rows[i].top, 1380, 420, fieldStyle());
     }
     Label1 = labels[0], Label2 = labels[1], Label3 = labels[2], Label4 = labels[3], Label5 = labels[4];
     Text1 = fields[0], Text2 = fields[1], Text3 = fields[2], Text4 = fields[3], Text5 = fields[4];
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("确  定"), 4560, 840, 1600, 700);
-    Command2 = makeButton(this, "Command2", QStringLiteral("上一步"), 4560, 1560, 1600, 700);
-    Command3 = makeButton(this, "Command3", QStringLiteral("重新输入"), 4560, 2280, 1600, 700);
+    Command1 = platform::makeButton(this, "Command1", QStringLiteral("确  定"), 4560, 840, 1600, 700, buttonStyle());
+    Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"), 4560, 1560, 1600, 700, buttonStyle());
+    Command3 = platform::makeButton(this, "Command3", QStringLiteral("重新输入"), 4560, 2280, 1600, 700, buttonStyle());
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);

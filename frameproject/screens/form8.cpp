@@ -52,21 +52,18 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 6945)
 {
     setObjectName(QStringLiteral("Form8"));
 
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(QStringLiteral("原始数据输出"));
-    List1->setFont(platform::font(QStringLiteral("Times New Roman"), 12));
+    List1 = platform::makeList(this, "List1", QStringLiteral("原始数据输出"), 240, 0, 9735, 6045,
+                               {.font = platform::font(QStringLiteral("Times New Roman"), 12)});
     // Every line has the same height: the view then lays out thousands of
     // lines without measuring each one.
     List1->setUniformItemSizes(true);
     List1->setLayoutMode(QListView::Batched);
-    place(List1, 240, 0, 9735, 6045);
 
-    Command2 = makeButton(this, "Command2", QStringLiteral("上一步"), 1440, 6360, 1600, 465);
-    Command1 = makeButton(this, "Command1", QStringLiteral("输出原始数据"), 3120, 6360, 1920, 465);
-    Command3 = makeButton(this, "Command3", QStringLiteral("开始计算"), 5160, 6360, 1365, 465);
-    Command4 = makeButton(this, "Command4", QStringLiteral("清除重算"), 6720, 6360, 1605, 465);
-    Command5 = makeButton(this, "Command5", QStringLiteral("下一步"), 8520, 6360, 1245, 465);
+    Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"), 1440, 6360, 1600, 465, buttonStyle());
+    Command1 = platform::makeButton(this, "Command1", QStringLiteral("输出原始数据"), 3120, 6360, 1920, 465, buttonStyle());
+    Command3 = platform::makeButton(this, "Command3", QStringLiteral("开始计算"), 5160, 6360, 1365, 465, buttonStyle());
+    Command4 = platform::makeButton(this, "Command4", QStringLiteral("清除重算"), 6720, 6360, 1605, 465, buttonStyle());
+    Command5 = platform::makeButton(this, "Command5", QStringLiteral("下一步"), 8520, 6360, 1245, 465, buttonStyle());
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);

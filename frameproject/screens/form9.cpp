@@ -22,10 +22,10 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
     surface->setFont(platform::font(QStringLiteral("Times New Roman"), 12));
     place(surface, 0, 0, 9900, 7230);
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("显示结果"), 960, 6360, 1600, 465);
-    Command2 = makeButton(this, "Command2", QStringLiteral("打印结果"), 3000, 6360, 1600, 465);
-    Command3 = makeButton(this, "Command3", QStringLiteral("上一步"), 5040, 6360, 1600, 465);
-    Command4 = makeButton(this, "Command4", QStringLiteral("结束计算"), 7080, 6360, 1600, 465);
+    Command1 = platform::makeButton(this, "Command1", QStringLiteral("显示结果"), 960, 6360, 1600, 465, buttonStyle());
+    Command2 = platform::makeButton(this, "Command2", QStringLiteral("打印结果"), 3000, 6360, 1600, 465, buttonStyle());
+    Command3 = platform::makeButton(this, "Command3", QStringLiteral("上一步"), 5040, 6360, 1600, 465, buttonStyle());
+    Command4 = platform::makeButton(this, "Command4", QStringLiteral("结束计算"), 7080, 6360, 1600, 465, buttonStyle());
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);

@@ -1,18 +1,14 @@
 #pragma once
-// Small builders shared by the screens of frameproject: controls with their
-// name, caption, font and place in layout units.
+// Small helpers shared by the screens of frameproject: text conversions, fonts
+// and the styles of the controls made by platform/controls.h.
 
+#include "platform/controls.h"
 #include "platform/screen.h"
 
 #include <QString>
 
 #include <string>
 #include <string_view>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace frameproject::screens {
 
@@ -27,14 +23,10 @@ QString plain(double value);
 QFont labelFont();
 QFont fieldFont();
 
-QLabel* makeLabel(platform::Screen* screen, const char* name, const QString& caption, int left, int top,
-                  int width, int height, bool centred = false);
-QLineEdit* makeField(platform::Screen* screen, const char* name, const QString& accessibleName, int left,
-                     int top, int width, int height);
-QPushButton* makeButton(platform::Screen* screen, const char* name, const QString& caption, int left, int top,
-                        int width, int height);
-// A drop-down list combo box (choose only).
-QComboBox* makeCombo(platform::Screen* screen, const char* name, const QString& accessibleName, int left,
-                     int top, int width, int height);
+// Labels (at the top, centred or left) and buttons in the label font; fields
+// and combo boxes in the field font.
+platform::ControlStyle labelStyle(bool centred = false);
+platform::ControlStyle buttonStyle();
+platform::ControlStyle fieldStyle();
 
 } // namespace frameproject::screens

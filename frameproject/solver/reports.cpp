@@ -30,8 +30,15 @@ void EchoBlock(const ProjectModel& m, ReportSink& sink)
                   B(m.JE.value(e, 2)) + "       " + B(m.EA.value(e)) + "     " + B(m.EI.value(e)));
     sink.line("NODAL LOADS");
     sink.line("NODE    PX-PY-PM");
-    for (std::size_t j = 1; j <= count(m.NPJ); ++j)
-        sink.line(" " + B(m.PJ.value(j, 1)) + "       " + B(m.PJ.value(j, 2)));
+    for (std::size_t j = 1; j <= count(m.NPJ); ++j) {
+        // Appended piece by piece: " " + B(...) draws a false -Wrestrict
+        // warning from GCC 12 at -O3.
+        std::string line(" ");
+        line += B(m.PJ.value(j, 1));
+        line += "       ";
+        line += B(m.PJ.value(j, 2));
+        sink.line(line);
+    }
     sink.line("ELEMENT LOADS");
     sink.line("ELENENT    IND    A    Q");
     for (std::size_t j = 1; j <= count(m.NPF); ++j)

@@ -70,7 +70,10 @@ using NumberTable = std::vector<std::array<std::int32_t, 4>>;
 
 // Displacement numbering: codes of the special nodes (the last entry of a
 // node counts), free displacements numbered node by node, x before y before
-// rotation, then every tie resolved to the number at the end of its chain.
+// rotation. Then, only when some node's codes hold a tie, the tie pass reads
+// every entry in table order, an earlier entry of a node listed twice
+// included (a later tie of the same displacement overrides it), and every
+// tie is resolved to the number at the end of its chain.
 // Needs node numbers and tie codes in range (checked by the caller).
 std::optional<SolveError> numberDisplacements(const ProjectModel& m, NumberTable& JN, std::int32_t& N)
 {
@@ -82,28 +85,49 @@ std::optional<SolveError> numberDisplacements(const ProjectModel& m, NumberTable
             JN[node][k] = m.JS(s, k + 1);
     }
 
-    // tieTarget[i][k]: node whose displacement k node i shares (0: not tied).
-    NumberTable tieTarget(nj + 1, std::array<std::int32_t, 4>{});
+    // numbered[i][k]: the displacement got its own number here (its code was
+    // 0 or negative).
+    NumberTable numbered(nj + 1, std::array<std::int32_t, 4>{});
     bool tied = false;
     N = 0;
     for (std::size_t i = 1; i <= nj; ++i) {
         for (std::size_t k = 1; k <= 3; ++k) {
             std::int32_t& code = JN[i][k];
             if (code > 0) {
-                if (code == 1) {
+                if (code == 1)
                     code = 0;
-                } else {
-                    tieTarget[i][k] = code;
+                else
                     tied = true;
-                }
             } else {
                 ++N;
                 code = N;
+                numbered[i][k] = 1;
             }
         }
     }
     if (!tied)
         return std::nullopt;
+
+    // tieTarget[i][k]: node whose displacement k node i shares (0: not tied).
+    NumberTable tieTarget(nj + 1, std::array<std::int32_t, 4>{});
+    for (std::size_t s = 1; s <= static_cast<std::size_t>(m.NS); ++s) {
+        const auto node = static_cast<std::size_t>(m.JS(s, 1));
+        for (std::size_t k = 1; k <= 3; ++k) {
+            const std::int32_t code = m.JS(s, k + 1);
+            if (code <= 1)
+                continue;
+            // An earlier entry tying a displacement that the node's last entry
+            // leaves free: its number would belong to no displacement at all,
+            // and the equations could not be solved.
+            if (numbered[node][k] != 0)
+                return error(SolveErrorKind::TieCode, s,
+                             "特殊结点第 " + num(s) + " 项把结点 " + num(node) + " 的" + codeName(k) +
+                                 "位移与结点 " + num(static_cast<std::size_t>(code)) +
+                                 " 相连，而该结点后面的一项使这一位移自由（编号 " + num(static_cast<std::size_t>(JN[node][k])) +
+                                 "），这个编号将不属于任何位移，无法计算！请删除或修改其中一项。");
+            tieTarget[node][k] = code;
+        }
+    }
 
     // Each chain of ties is followed once; state 1 marks a node on the chain
     // being followed (meeting it again is a cycle), state 2 a resolved one.

@@ -41,7 +41,7 @@ namespace frameproject::solver {
 enum class SolveErrorKind {
     BadCounts,       // control numbers negative, NE or NJ zero, a table shorter than its count
     NodeNumber,      // a node number in JS or JE outside 1..NJ
-    TieCode,         // a tie code above NJ
+    TieCode,         // a tie code above NJ, or an earlier tie of a node whose last entry frees it
     TieCycle,        // ties that lead back to where they started
     NodalLoad,       // a nodal-load datum whose node or direction (1..3) is out of range
     LoadElement,     // a member load on an element number outside 1..NE

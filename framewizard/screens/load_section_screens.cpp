@@ -67,16 +67,17 @@ Form10::Form10() : Screen(QStringLiteral("荷载输入"), 7425, 6240)
     QLabel* labels[4];
     QLineEdit* fields[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] = label(this, QStringLiteral("Label%1").arg(i + 1), captions[i], 120, labelRows[i], 5895, 495,
-                          labelFont(14.25));
-        fields[i] = field(this, QStringLiteral("Text%1").arg(i + 1), 5160, fieldRows[i], 1455, 615, labels[i]);
+        labels[i] = platform::makeLabel(this, QStringLiteral("Label%1").arg(i + 1), captions[i], 120,
+                                        labelRows[i], 5895, 495, labelStyle(labelFont(14.25)));
+        fields[i] = platform::makeField(this, QStringLiteral("Text%1").arg(i + 1), labels[i], 5160,
+                                        fieldRows[i], 1455, 615, fieldStyle());
     }
     Label1 = labels[0]; Label2 = labels[1]; Label3 = labels[2]; Label4 = labels[3];
     Text1 = fields[0]; Text2 = fields[1]; Text3 = fields[2]; Text4 = fields[3];
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("下一 个"), 3480, 3960, 1335, 495,
-                      buttonFont());
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("确  定"), 5160, 3960, 1455, 495,
-                      buttonFont());
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("下一 个"), 3480, 3960,
+                                    1335, 495, {.font = buttonFont()});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确  定"), 5160, 3960,
+                                    1455, 495, {.font = buttonFont()});
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Text2);
@@ -145,10 +146,10 @@ void Form10::nextLoad()
     storeCurrent();
     m.loadCursor += 1;
     const QString item = QStringLiteral("输入第") + QString::fromStdString(common::signedText(m.loadCursor));
-    setCaption(Label1, item + QStringLiteral("个荷载作用杆的编号："));
-    setCaption(Label2, item + QStringLiteral("个荷载的大小："));
-    setCaption(Label3, item + QStringLiteral("个荷载离单元小结点的距离："));
-    setCaption(Label4, item + QStringLiteral("个荷载类型："));
+    platform::setCaption(Label1, item + QStringLiteral("个荷载作用杆的编号："));
+    platform::setCaption(Label2, item + QStringLiteral("个荷载的大小："));
+    platform::setCaption(Label3, item + QStringLiteral("个荷载离单元小结点的距离："));
+    platform::setCaption(Label4, item + QStringLiteral("个荷载类型："));
     Text1->clear();
     Text2->clear();
     Text3->clear();
@@ -163,21 +164,21 @@ Form11::Form11() : Screen(QStringLiteral("验算截面数据"), 7335, 5175)
 {
     setObjectName(QStringLiteral("Form11"));
     Label3 = heading(this, QStringLiteral("Label3"), QStringLiteral("请输入截面信息"), 7320, 3480, kDarkGreen);
-    Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("输入第1个截面所在单元编号:"), 120, 1560, 5655, 615,
-                   labelFont(14.25));
-    Text1 = field(this, QStringLiteral("Text1"), 4920, 1560, 1335, 615, Label1);
-    Label2 = label(this, QStringLiteral("Label2"), QStringLiteral("输入第1个截面离小结号距离:"), 120, 2760, 5655, 615,
-                   labelFont(14.25));
-    Text2 = field(this, QStringLiteral("Text2"), 4920, 2760, 1335, 615, Label2);
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("下一个"), 1800, 3720, 1215, 495,
-                      buttonFont());
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("输入第1个截面所在单元编号:"), 120, 1560,
+                                 5655, 615, labelStyle(labelFont(14.25)));
+    Text1 = platform::makeField(this, QStringLiteral("Text1"), Label1, 4920, 1560, 1335, 615, fieldStyle());
+    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("输入第1个截面离小结号距离:"), 120, 2760,
+                                 5655, 615, labelStyle(labelFont(14.25)));
+    Text2 = platform::makeField(this, QStringLiteral("Text2"), Label2, 4920, 2760, 1335, 615, fieldStyle());
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("下一个"), 1800, 3720, 1215,
+                                    495, {.font = buttonFont()});
     Command3 = new WrappingButton(QStringLiteral("返回荷载输入界面"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setFont(buttonFont(14.25));
     Command3->setAutoDefault(false);
     place(Command3, 3240, 3600, 1455, 855);
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("计算输出"), 4920, 3720, 1455, 495,
-                      buttonFont());
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("计算输出"), 4920, 3720,
+                                    1455, 495, {.font = buttonFont()});
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
@@ -243,8 +244,8 @@ void Form11::nextSection()
     storeCurrent();
     m.sectionCursor += 1;
     const QString item = QStringLiteral("输入第") + QString::fromStdString(common::signedText(m.sectionCursor));
-    setCaption(Label1, item + QStringLiteral("截面所在单元编号："));
-    setCaption(Label2, item + QStringLiteral("截面离小结号距离："));
+    platform::setCaption(Label1, item + QStringLiteral("截面所在单元编号："));
+    platform::setCaption(Label2, item + QStringLiteral("截面离小结号距离："));
     Text1->clear();
     Text2->clear();
     Command2->setEnabled(false);

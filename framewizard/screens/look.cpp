@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 
 namespace framewizard::look {
 
@@ -38,15 +37,14 @@ QFont fieldFont()
     return platform::font(QStringLiteral("宋体"), 18);
 }
 
-QLabel* label(platform::Screen* screen, const QString& name, const QString& caption, int left, int top,
-              int width, int height, const QFont& font, const QColor& textColour)
+platform::ControlStyle labelStyle(const QFont& font, const QColor& textColour)
 {
-    auto* l = new QLabel(caption, screen);
-    l->setObjectName(name);
-    l->setFont(font);
-    platform::setTextColour(l, textColour);
-    screen->place(l, left, top, width, height);
-    return l;
+    return {.font = font, .textColour = textColour};
+}
+
+platform::ControlStyle fieldStyle()
+{
+    return {.font = fieldFont(), .background = QColor(Qt::white)};
 }
 
 QLabel* heading(platform::Screen* screen, const QString& name, const QString& caption, int left, int width,
@@ -57,42 +55,9 @@ QLabel* heading(platform::Screen* screen, const QString& name, const QString& ca
     const int room = platform::Screen::toPixelsX(width);
     while (font.pointSizeF() > 14 && QFontMetrics(font).horizontalAdvance(caption) > room)
         font.setPointSizeF(font.pointSizeF() - 0.75);
-    QLabel* l = label(screen, name, caption, left, 120, width, 600, font, colour);
+    QLabel* l = platform::makeLabel(screen, name, caption, left, 120, width, 600, labelStyle(font, colour));
     screen->addRule(780)->setObjectName(QStringLiteral("Line1"));
     return l;
-}
-
-QLineEdit* field(platform::Screen* screen, const QString& name, int left, int top, int width, int height,
-                 QLabel* buddy)
-{
-    auto* f = new QLineEdit(screen);
-    f->setObjectName(name);
-    f->setFont(fieldFont());
-    platform::setBackground(f, Qt::white);
-    screen->place(f, left, top, width, height);
-    if (buddy) {
-        buddy->setBuddy(f);
-        f->setAccessibleName(buddy->text());
-    }
-    return f;
-}
-
-QPushButton* button(platform::Screen* screen, const QString& name, const QString& caption, int left, int top,
-                    int width, int height, const QFont& font)
-{
-    auto* b = new QPushButton(caption, screen);
-    b->setObjectName(name);
-    b->setFont(font);
-    b->setAutoDefault(false);
-    screen->place(b, left, top, width, height);
-    return b;
-}
-
-void setCaption(QLabel* label, const QString& caption)
-{
-    label->setText(caption);
-    if (QWidget* f = label->buddy())
-        f->setAccessibleName(caption);
 }
 
 bool isNumberKey(int key)

@@ -1,7 +1,9 @@
 #pragma once
 // Building blocks of framewizard's screens: the common look (colours, fonts,
-// heading, rule), controls placed in layout units, and the keystroke check of
-// the numeric entry fields.
+// control styles, heading, rule) and the keystroke check of the numeric entry
+// fields. The controls themselves are made by platform/controls.h.
+
+#include "platform/controls.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,7 +11,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -30,25 +31,15 @@ QFont labelFont(double points = 15.75);   // bold "楷体_GB2312"
 QFont buttonFont(double points = 15.75);  // bold "隶书"
 QFont fieldFont();                         // "宋体" 18 points
 
-// A label with the screen background. Positions and sizes in layout units.
-QLabel* label(platform::Screen* screen, const QString& name, const QString& caption, int left, int top,
-              int width, int height, const QFont& font, const QColor& textColour = kRed);
+// Styles of the controls (platform/controls.h): labels in red unless told
+// otherwise, fields white in 18-point "宋体".
+platform::ControlStyle labelStyle(const QFont& font, const QColor& textColour = kRed);
+platform::ControlStyle fieldStyle();
 
 // The scrolling heading at the top right (bold "楷体_GB2312" 26.25 points) and
 // the red rule under it. Call before Screen::applyBackground().
 QLabel* heading(platform::Screen* screen, const QString& name, const QString& caption, int left, int width,
                 const QColor& colour);
-
-// A white single-line field in 18-point "宋体", named after `buddy`'s caption
-// for assistive tools.
-QLineEdit* field(platform::Screen* screen, const QString& name, int left, int top, int width, int height,
-                 QLabel* buddy);
-
-QPushButton* button(platform::Screen* screen, const QString& name, const QString& caption, int left, int top,
-                    int width, int height, const QFont& font);
-
-// Sets a label's caption and keeps the accessible name of its field in step.
-void setCaption(QLabel* label, const QString& caption);
 
 // The keystroke check of a numeric entry field. Every key is judged by its
 // virtual-key code before it takes effect: number keys, E, the editing keys and

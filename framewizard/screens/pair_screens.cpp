@@ -70,18 +70,21 @@ PairEntryScreen::PairEntryScreen(const Layout& l) : Screen(l.title, l.width, l.h
     QLineEdit* f[2];
     for (int i = 0; i < 2; ++i) {
         const QRect& r = l.labels[i];
-        itemLabels[i] = label(this, l.labelNames[i], l.captions[i], r.x(), r.y(), r.width(), r.height(),
-                              labelFont(15.75));
+        itemLabels[i] = platform::makeLabel(this, l.labelNames[i], l.captions[i], r.x(), r.y(), r.width(),
+                                            r.height(), labelStyle(labelFont(15.75)));
         const QRect& q = l.fields[i];
-        f[i] = field(this, QStringLiteral("Text%1").arg(i + 1), q.x(), q.y(), q.width(), q.height(),
-                     itemLabels[i]);
+        f[i] = platform::makeField(this, QStringLiteral("Text%1").arg(i + 1), itemLabels[i], q.x(), q.y(),
+                                   q.width(), q.height(), fieldStyle());
         suffix_[i] = l.suffix[i];
     }
     Text1 = f[0];
     Text2 = f[1];
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("输入检查"), 0, 0, 10, 10, buttonFont());
-    Command3 = button(this, QStringLiteral("Command3"), l.nextCaption, 0, 0, 10, 10, buttonFont());
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("确 定"), 0, 0, 10, 10, buttonFont());
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("输入检查"), 0, 0, 10, 10,
+                                    {.font = buttonFont()});
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), l.nextCaption, 0, 0, 10, 10,
+                                    {.font = buttonFont()});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确 定"), 0, 0, 10, 10,
+                                    {.font = buttonFont()});
     placeRect(this, Command2, l.check);
     placeRect(this, Command3, l.next);
     placeRect(this, Command1, l.ok);
@@ -156,7 +159,7 @@ void PairEntryScreen::nextItem()
     setCursor(cursor() + 1);
     const QString item = signedText(cursor());
     for (int i = 0; i < 2; ++i)
-        setCaption(itemLabels[i], QStringLiteral("输入第") + item + suffix_[i]);
+        platform::setCaption(itemLabels[i], QStringLiteral("输入第") + item + suffix_[i]);
     Text1->clear();
     Text2->clear();
     Text1->setFocus();
@@ -277,15 +280,18 @@ CheckScreen::CheckScreen(const Layout& l)
     setObjectName(l.name);
     heading = look::heading(this, l.headingName, l.headingCaption, l.headingLeft, l.headingWidth,
                             l.headingColour);
-    itemLabel = label(this, l.labelName, l.labelCaption, l.label.x(), l.label.y(), l.label.width(),
-                      l.label.height(), labelFont(15.75));
+    itemLabel = platform::makeLabel(this, l.labelName, l.labelCaption, l.label.x(), l.label.y(),
+                                    l.label.width(), l.label.height(), labelStyle(labelFont(15.75)));
     itemLabel->setWordWrap(true);
-    Text1 = field(this, QStringLiteral("Text1"), l.field.x(), l.field.y(), l.field.width(), l.field.height(),
-                  itemLabel);
+    Text1 = platform::makeField(this, QStringLiteral("Text1"), itemLabel, l.field.x(), l.field.y(),
+                                l.field.width(), l.field.height(), fieldStyle());
     const QFont f = buttonFont(l.buttonPoints100 / 100.0);
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("要修改"), 0, 0, 10, 10, f);
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("继续检查"), 0, 0, 10, 10, f);
-    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("取消"), 0, 0, 10, 10, f);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("要修改"), 0, 0, 10, 10,
+                                    {.font = f});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("继续检查"), 0, 0, 10, 10,
+                                    {.font = f});
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("取消"), 0, 0, 10, 10,
+                                    {.font = f});
     placeRect(this, Command1, l.modify);
     placeRect(this, Command2, l.next);
     placeRect(this, Command3, l.cancel);
@@ -313,7 +319,7 @@ void CheckScreen::load()
 
 void CheckScreen::bian()
 {
-    setCaption(itemLabel, QStringLiteral("你输入的第") + signedText(cursor()) + suffix_);
+    platform::setCaption(itemLabel, QStringLiteral("你输入的第") + signedText(cursor()) + suffix_);
 }
 
 void CheckScreen::showItem()

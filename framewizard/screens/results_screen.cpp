@@ -58,23 +58,21 @@ std::vector<std::string> itemsOf(const QListWidget* list)
 Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 {
     setObjectName(QStringLiteral("Form5"));
-    Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("请 看 计 算 结 果"), 10560, 360, 5055, 525,
-                   labelFont(26.25), kDarkGreen);
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("请 看 计 算 结 果"), 10560, 360,
+                                 5055, 525, labelStyle(labelFont(26.25), kDarkGreen));
     addRule(960 - 60)->setObjectName(QStringLiteral("Line1"));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(QStringLiteral("结点位移"));
-    place(List1, 360, 960, 9855, 1500);
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setAccessibleName(QStringLiteral("截面内力"));
-    place(List2, 360, 2640, 9855, 2040);
-    for (QListWidget* l : {List1, List2})
-        platform::setBackground(l, Qt::white);
+    const platform::ControlStyle white{.background = QColor(Qt::white)};
+    List1 = platform::makeList(this, QStringLiteral("List1"), QStringLiteral("结点位移"),
+                               360, 960, 9855, 1500, white);
+    List2 = platform::makeList(this, QStringLiteral("List2"), QStringLiteral("截面内力"),
+                               360, 2640, 9855, 2040, white);
     const QFont f = platform::font(QStringLiteral("黑体"), 12, true);
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920, 1455, 375, f);
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920, 1335, 375, f);
-    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920, 1335, 375, f);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920,
+                                    1455, 375, {.font = f});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920,
+                                    1335, 375, {.font = f});
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920,
+                                    1335, 375, {.font = f});
     setTabOrder(List2, List1);
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
@@ -96,6 +94,10 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 
 void Form5::load()
 {
+    // The screen is up before the analysis runs, so a long analysis or its
+    // message has the results screen behind it.
+    show();
+    activateWindow();
     Command1->setFocus();
     ListFiller filler(List1, List2);
     const engine::AnalysisOutcome outcome = engine::runAnalysis(frameModel(), &filler);

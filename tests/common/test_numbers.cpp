@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ParseTable, ::testing::Values(
     ParseCase{"2D-1", 0.2, 0.2},
     ParseCase{"1e-3x", 0.001, none},
     ParseCase{"\t7\n", 7, 7},
+    ParseCase{"1\t\n2", 12, none},
+    ParseCase{"1\r2", 1, none},  // a carriage return is not skipped
+    ParseCase{"1\r\n2", 1, none},
     ParseCase{"- 2", -2, none},
     ParseCase{"&H1F", 31, 31},
     ParseCase{"&hff", 255, 255},

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +44,13 @@ QPushButton* buttonCaptioned(QWidget* box, const QString& caption)
     }
     return nullptr;
 }
+
+// A screen that opens boxes, as Form9 does when it asks about a PDF.
+class HostScreen final : public platform::Screen
+{
+public:
+    HostScreen() : Screen(QStringLiteral("打印"), 4000, 2000) { setObjectName(QStringLiteral("HostScreen")); }
+};
 
 } // namespace
 
@@ -111,6 +120,58 @@ private slots:
             QTest::mouseClick(buttonCaptioned(box, QStringLiteral("是")), Qt::LeftButton);
         });
         QVERIFY(platform::QtDialogs().question(QStringLiteral("1.txt文件不在当前工作目录！")));
+    }
+
+    // The screen that was active when a box opened is closed while the box is
+    // open (a button behind a modal box can be activated by assistive
+    // technology): the box is not the screen's, the screen stays alive until
+    // the box has closed, and then it goes.
+    void screenClosedUnderAnOpenBox_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message") << 0;
+        QTest::newRow("question") << 1;
+        QTest::newRow("input") << 2;
+    }
+
+    void screenClosedUnderAnOpenBox()
+    {
+        QFETCH(int, kind);
+        HostScreen* host = platform::open<HostScreen>();
+        QVERIFY(host);
+        QVERIFY(QTest::qWaitForWindowActive(host));
+        QPointer<HostScreen> alive(host);
+        bool ownedByHost = true;
+        bool aliveWhileOpen = false;
+        auto closeHostThen = [&](QDialog* box, const QString& caption) {
+            ownedByHost = box->parent() == host;
+            platform::close<HostScreen>();
+            // Let deferred deletions run inside the box's event loop.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            aliveWhileOpen = !alive.isNull();
+            QTest::mouseClick(buttonCaptioned(box, caption), Qt::LeftButton);
+        };
+        if (kind == 2) {
+            whenModalShown<QInputDialog>([&](QInputDialog* box) {
+                QTest::keyClicks(box->findChild<QLineEdit*>(), QStringLiteral("7"));
+                closeHostThen(box, QStringLiteral("确定"));
+            });
+            QCOMPARE(platform::QtDialogs().input(QStringLiteral("请输入")), QStringLiteral("7"));
+        } else {
+            whenModalShown<QMessageBox>(
+                [&](QMessageBox* box) { closeHostThen(box, kind == 1 ? QStringLiteral("是") : QStringLiteral("确定")); });
+            if (kind == 1)
+                QVERIFY(platform::QtDialogs().question(QStringLiteral("是否输出到PDF文件？")));
+            else
+                platform::QtDialogs().message(QStringLiteral("结束"));
+        }
+        QVERIFY(!ownedByHost);
+        QVERIFY(aliveWhileOpen);
+        QCOMPARE(platform::state<HostScreen>(), platform::ScreenState::NotLoaded);
+        QVERIFY(!alive || alive->isHidden());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
     }
 
     void realInputBoxReturnsTypedTextOrEmptyOnCancel()

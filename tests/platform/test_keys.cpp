@@ -65,6 +65,7 @@ private slots:
         QTest::newRow("Shift") << int(Qt::Key_Shift) << shift << "" << 0x10;
         QTest::newRow("Ctrl") << int(Qt::Key_Control) << int(Qt::ControlModifier) << "" << 0x11;
         QTest::newRow("Alt") << int(Qt::Key_Alt) << int(Qt::AltModifier) << "" << 0x12;
+        QTest::newRow("AltGr") << int(Qt::Key_AltGr) << int(Qt::GroupSwitchModifier) << "" << 0x12;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << 0x1B;
         QTest::newRow("Space") << int(Qt::Key_Space) << none << " " << 0x20;
         QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << "" << 0x21;

@@ -163,7 +163,7 @@ TEST_P(Fixed3, ThreeDecimalsAtLeastOneDigitBeforeThePoint)
 INSTANTIATE_TEST_SUITE_P(
     Values, Fixed3,
     ::testing::Values(Fixed3Case{67.5, "67.500"}, Fixed3Case{-45, "-45.000"}, Fixed3Case{0, "0.000"},
-                      Fixed3Case{-0.0, "0.000"}, Fixed3Case{-0.0004, "0.000"}, Fixed3Case{-0.0006, "-0.001"},
+                      Fixed3Case{-0.0, "0.000"}, Fixed3Case{-0.0004, "-0.000"}, Fixed3Case{-0.0006, "-0.001"},
                       Fixed3Case{0.25, "0.250"}, Fixed3Case{1234.5678, "1234.568"},
                       Fixed3Case{12345678, "12345678.000"}, Fixed3Case{2.0625, "2.063"},
                       Fixed3Case{-2.0625, "-2.063"}, Fixed3Case{0.0005, "0.001"},

@@ -13,12 +13,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace beamwizard;
 
@@ -267,6 +270,61 @@ private slots:
         for (QComboBox* combo : {form2->Combo1, form2->Combo2, form2->Combo3})
             QCOMPARE(combo->currentText(), QStringLiteral(" "));
         QCOMPARE(beamModel().beamNodeCount, 0);
+    }
+
+    // Text committed by an input method (a Chinese one in Chinese mode commits
+    // full-width characters) meets the same filter as typed keys.
+    void comboFilterAlsoFiltersInputMethodText()
+    {
+        platform::open<Form1>();
+        click(shown<Form1>()->Command1);
+        Form2* form2 = shown<Form2>();
+        QVERIFY(form2);
+        for (QComboBox* combo : {form2->Combo1, form2->Combo2, form2->Combo3}) {
+            combo->setFocus();
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("－３1E.e５"));
+            QApplication::sendEvent(combo, &commit);
+            QCOMPARE(combo->currentText(), QStringLiteral("1.e"));
+            QInputMethodEvent allRefused;
+            allRefused.setCommitString(QStringLiteral("数"));
+            QApplication::sendEvent(combo, &allRefused);
+            QCOMPARE(combo->currentText(), QStringLiteral("1.e"));
+        }
+    }
+
+    // Two nodes, both ends hinged, fixed-end moments -30 and 30: the end
+    // moments are 0 up to rounding, and one that is negative keeps its minus
+    // sign in F(x), on the screen and on paper.
+    void negativeValueRoundingToZeroKeepsItsMinus()
+    {
+        QVERIFY(enterBasics(QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")));
+        Form5* form5 = enterBeam({QStringLiteral("6")}, {QStringLiteral("1")}, {QStringLiteral("0"), QStringLiteral("0")},
+                                 {QStringLiteral("-30"), QStringLiteral("30")},
+                                 {QStringLiteral("30"), QStringLiteral("-30")});
+        QVERIFY(form5);
+        click(form5->Command3);
+        QCOMPARE(script.messages(), QStringList{});
+        const BeamModel& b = beamModel();
+        const float left = b.endMoment.get(1, 1);
+        const float right = b.endMoment.get(1, 2);
+        QVERIFY(std::fabs(left) < 5e-4f && std::fabs(right) < 5e-4f);
+        QVERIFY2(left < 0 || right < 0, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        auto f = [](float v) { return v < 0 ? QStringLiteral("-0.000") : QStringLiteral("0.000"); };
+
+        click(form5->Command5);
+        click(shown<Form6>()->Command3);
+        Form7* form7 = shown<Form7>();
+        QVERIFY(form7);
+        click(form7->Command1);
+        const QStringList drawn = form7->surface->lines();
+        QCOMPARE(drawn.size(), 5);
+        const QString span = drawn[4];
+        QVERIFY2(span.startsWith(sp(11) + QStringLiteral(" 1 ") + sp(9) + f(left)), qPrintable(span));
+        QVERIFY2(span.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(2) == f(right), qPrintable(span));
+        click(form7->Command2);
+        QCOMPARE(paper.jobs().size(), 1);
+        QCOMPARE(paper.jobs().at(0).at(4), span);
     }
 
     void nodeCountIsRoundedHalfToEven_data()

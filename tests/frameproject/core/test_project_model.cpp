@@ -140,6 +140,35 @@ TEST(DimensionTables, RedimensionKeepingGrowsAndNeverDropsEntries)
     EXPECT_FALSE(CheckTableSizes(m));
 }
 
+// A project read with no loads still has the load tables of the project read
+// before it; growing them for this project must not bring those loads back.
+TEST(DimensionTables, GrowingKeepsOnlyEntriesOfThisProject)
+{
+    ProjectModel m;
+    ASSERT_TRUE(ParseProject(m, kPortalFile).complete);  // one nodal and one member load
+    ASSERT_EQ(m.PJ(1, 1), 2.1);
+    ASSERT_EQ(m.PF(1, 4), -10);
+    const std::string noLoads = "1 2 1 0 0\r\n 0 2\r\n 0 0\r\n1 1 1 1\r\n1 2 10 1\r\n";
+    ASSERT_TRUE(ParseProject(m, noLoads).complete);
+    m.NPJ = 1;
+    m.NPF = 2;
+    ASSERT_FALSE(RedimensionKeeping(m));
+    EXPECT_EQ(m.PJ.rows(), 1u);
+    EXPECT_EQ(m.PJ(1, 1), 0);
+    EXPECT_EQ(m.PJ(1, 2), 0);
+    EXPECT_EQ(m.PF.rows(), 2u);
+    for (std::size_t k = 1; k <= 4; ++k)
+        EXPECT_EQ(m.PF(1, k), 0) << k;
+
+    // From now on they are this project's entries: kept when lowered and raised.
+    m.PJ(1, 2) = 5;
+    m.NPJ = 0;
+    ASSERT_FALSE(RedimensionKeeping(m));
+    m.NPJ = 1;
+    ASSERT_FALSE(RedimensionKeeping(m));
+    EXPECT_EQ(m.PJ(1, 2), 5);
+}
+
 TEST(DimensionTables, CheckTableSizesNamesTheShortTable)
 {
     ProjectModel m = counts(1, 2, 1, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -228,6 +229,53 @@ TEST(Solver, TiesResolveWhateverTheEntryOrder)
                              "   3       1     4     5",
                              "   4       1     6     7",
                          }));
+}
+
+// A node listed twice: the numbering takes the codes of its last entry; the
+// tie pass, run only when some node's codes hold a tie, reads every entry in
+// table order, the earlier entry of the twice-listed node included.
+TEST(Solver, NodeListedTwiceNumberedByItsLastEntryTiedByEveryEntry)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 4>> extra;  // entries after the clamped feet 1 and 4
+        int N;
+        const char* node3;
+        const char* node4;
+    };
+    const Case cases[] = {
+        // Node 4's tie sets the tie pass going; entry (3,2,0,0) then ties node 3 to node 2.
+        {"tie pass runs", {{3, 2, 0, 0}, {3, 1, 0, 0}, {4, 2, 0, 0}}, 7, "   3       1     4     5",
+         "   4       1     6     7"},
+        // No node's codes hold a tie: no tie pass, node 3 stays fixed in x.
+        {"no tie pass", {{3, 2, 0, 0}, {3, 1, 0, 0}}, 5, "   3       0     4     5", "   4       0     0     0"},
+    };
+    for (const Case& c : cases) {
+        ProjectModel m = portal(static_cast<int>(2 + c.extra.size()));
+        for (std::size_t e = 0; e < c.extra.size(); ++e)
+            setSpecial(m, 3 + e, c.extra[e][0], c.extra[e][1], c.extra[e][2], c.extra[e][3]);
+        PlaneFrameSolver solver(m);
+        LineCollector out;
+        ASSERT_TRUE(solver.Run(out).ok()) << c.name;
+        EXPECT_EQ(solver.N, c.N) << c.name;
+        ASSERT_GE(out.lines.size(), 6u);
+        EXPECT_EQ(out.lines[4], c.node3) << c.name;
+        EXPECT_EQ(out.lines[5], c.node4) << c.name;
+    }
+
+    // The earlier tie of a displacement the last entry leaves free would leave
+    // its number to no displacement: refused, naming the entry.
+    ProjectModel freed = portal(5);
+    setSpecial(freed, 3, 3, 2, 0, 0);
+    setSpecial(freed, 4, 3, 0, 0, 0);
+    setSpecial(freed, 5, 4, 2, 0, 0);
+    LineCollector out;
+    const SolveOutcome outcome = Compute(freed, out);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error->kind, SolveErrorKind::TieCode);
+    EXPECT_EQ(outcome.error->item, 3u);
+    EXPECT_NE(outcome.error->message.find("特殊结点第 3 项把结点 3 的U位移与结点 2 相连"), std::string::npos)
+        << outcome.error->message;
 }
 
 TEST(Solver, TieCarriesTheSharedDisplacementAndATieToAFixedOneFixes)

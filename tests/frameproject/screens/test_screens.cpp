@@ -408,10 +408,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("slash") << "../escape" << QStringLiteral("工程名称不能含有路径分隔符“/”或“\\”！");
         QTest::newRow("backslash") << "a\\b" << QStringLiteral("工程名称不能含有路径分隔符“/”或“\\”！");
-        QTest::newRow("dots") << ".." << QStringLiteral("工程名称不能含有“..”！");
-        QTest::newRow("star") << "*" << QStringLiteral("工程名称不能含有通配符“*”、“?”、“[”或“]”！");
-        QTest::newRow("question") << "a?b" << QStringLiteral("工程名称不能含有通配符“*”、“?”、“[”或“]”！");
-        QTest::newRow("colon") << "c:x" << QStringLiteral("工程名称不能含有字符“<”、“>”、“:”、“\"”或“|”！");
+        const QString forbidden = QStringLiteral("工程名称不能含有字符“<”、“>”、“:”、“\"”、“|”、“?”或“*”！");
+        QTest::newRow("dots") << ".." << QStringLiteral("工程名称不能是“.”或“..”！");
+        QTest::newRow("dot") << "." << QStringLiteral("工程名称不能是“.”或“..”！");
+        QTest::newRow("star") << "*" << forbidden;
+        QTest::newRow("question") << "a?b" << forbidden;
+        QTest::newRow("colon") << "c:x" << forbidden;
+        QTest::newRow("less") << "a<b" << forbidden;
+        QTest::newRow("quote") << "a\"b" << forbidden;
+        QTest::newRow("bar") << "a|b" << forbidden;
         QTest::newRow("too long") << QString(201, QLatin1Char('x'))
                                   << QStringLiteral("工程名称太长（最多 200 字节），文件系统无法保存！");
     }
@@ -426,6 +431,30 @@ private slots:
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("../escape.txt"))));
+    }
+
+    // Dots inside a name and brackets are ordinary characters of a file name.
+    void ordinaryNamesAreOffered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two dots inside") << QStringLiteral("v1..2");
+        QTest::newRow("brackets") << QStringLiteral("框架[1]");
+        QTest::newRow("leading dot") << QStringLiteral(".hidden");
+    }
+
+    void ordinaryNamesAreOffered()
+    {
+        QFETCH(QString, name);
+        m_dialogs->queueAnswer(true);
+        Form1* form1 = platform::open<Form1>();
+        form1->Text1->setText(name);  // QTest types Latin-1 only
+        QTest::keyClick(form1->Text1, Qt::Key_Return);
+        QCOMPARE(m_dialogs->messages(), QStringList{});
+        QCOMPARE(m_dialogs->questions(),
+                 QStringList{name + QStringLiteral(".txt文件不在当前工作目录！是否以该名称创建工程文件？")});
+        QCOMPARE(shownScreen(), QStringLiteral("Form2"));
+        QVERIFY(QFile::exists(QDir(m_folder->path()).filePath(name + QStringLiteral(".txt"))));
+        QCOMPARE(QString::fromStdString(theProject().ProjectName), name);
     }
 
     void controlCharacterInName()
@@ -716,6 +745,46 @@ private slots:
         click(form8->Command3);
         QCOMPARE(m_dialogs->messages().size(), 1);
         QVERIFY(theProject().ResultText.empty());
+    }
+
+    // A project read with no loads, its load count raised on Form2: the new
+    // load starts empty; the loads of the project opened before never return.
+    void loadsOfAnEarlierProjectStayOut_data()
+    {
+        QTest::addColumn<int>("count");  // 3: NPJ (Text4), 4: NPF (Text5)
+        QTest::newRow("nodal load") << 3;
+        QTest::newRow("member load") << 4;
+    }
+
+    void loadsOfAnEarlierProjectStayOut()
+    {
+        QFETCH(int, count);
+        writeFile(QStringLiteral("portal.txt"), kPortalFile);
+        writeFile(QStringLiteral("bare.txt"), "1 2 1 0 0\r\n 0 2\r\n 0 0\r\n1 1 1 1\r\n1 2 10 1\r\n");
+        openByEnter(QStringLiteral("portal"));
+        click(shown<Form2>()->Command2);
+        openByEnter(QStringLiteral("bare"));
+        QCOMPARE(theProject().ProjectLoaded, std::int16_t(1));
+        QStringList counts{"1", "2", "1", "0", "0"};
+        counts[count] = QStringLiteral("1");
+        confirmCounts(counts);
+        platform::close<Form3>();
+        QStringList fields;
+        if (count == 3) {
+            Form6* form6 = platform::open<Form6>();
+            fields = QStringList{form6->pj1->text(), form6->pj2->text()};
+            QCOMPARE(fields, QStringList({"0", "0"}));
+            platform::close<Form6>();
+        } else {
+            Form7* form7 = platform::open<Form7>();
+            fields = QStringList{form7->pf1->text(), form7->pf2->text(), form7->pf3->text(), form7->pf4->text()};
+            QCOMPARE(fields, QStringList({"0", "0", "0", "0"}));
+            platform::close<Form7>();
+        }
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command1);
+        const QByteArray saved = readFile(QStringLiteral("bare.txt"));
+        QVERIFY2(saved.endsWith(count == 3 ? "\r\n0 0\r\n" : "\r\n0 0 0 0\r\n"), saved.constData());
     }
 
     void newProjectClearsTables()

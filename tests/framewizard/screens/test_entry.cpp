@@ -389,6 +389,9 @@ void EntryTest::keysByPhysicalKey_data()
     QTest::newRow("shift+. gives >") << int(Qt::Key_Greater) << shift << true << QStringLiteral("7>");
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << shift << true << QStringLiteral("7");
     QTest::newRow("ctrl alone") << int(Qt::Key_Control) << ctrl << true << QStringLiteral("7");
+    QTest::newRow("alt alone") << int(Qt::Key_Alt) << int(Qt::AltModifier) << true << QStringLiteral("7");
+    QTest::newRow("altgr alone") << int(Qt::Key_AltGr) << int(Qt::GroupSwitchModifier) << true
+                                 << QStringLiteral("7");
     QTest::newRow("keypad 5") << int(Qt::Key_5) << pad << true << QStringLiteral("75");
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << pad << true << QStringLiteral("7+");
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << pad << true << QStringLiteral("7-");
@@ -415,7 +418,11 @@ void EntryTest::keysByPhysicalKey()
     frameModel().memberCount = 2;
     auto* f = platform::open<Form8>();
     type(f, QStringLiteral("7"));
-    press(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == Qt::Key_AltGr)  // a key QTest cannot name as text: sent as typing nothing
+        QTest::sendKeyEvent(QTest::Click, driver::focusOf(f), Qt::Key_AltGr, QString(),
+                            Qt::KeyboardModifiers(modifiers));
+    else
+        press(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f->Text1->text(), text);
     QCOMPARE(session->dialogs.messages().size(), accepted ? 0 : 1);
 }
@@ -492,7 +499,8 @@ void EntryTest::countScreenRefusals_data()
     QTest::newRow("no nodes") << QStringList{"0", "0", "1", "1", "1"} << "“结点总数”" << "Text1";
     QTest::newRow("half node") << QStringList{"2.5", "1", "1", "1", "1"} << "“结点总数”" << "Text1";
     QTest::newRow("no fixed node") << QStringList{"4", "0", "3", "1", "1"} << "“固定结点数”" << "Text2";
-    QTest::newRow("all fixed") << QStringList{"4", "4", "3", "1", "1"} << "自由结点" << "Text1";
+    QTest::newRow("all fixed") << QStringList{"4", "4", "3", "1", "1"} << QString() << QString();
+    QTest::newRow("one node, fixed") << QStringList{"1", "1", "1", "1", "1"} << QString() << QString();
     QTest::newRow("minus members") << QStringList{"4", "2", "-3", "1", "1"} << "“杆件单元数”" << "Text3";
     QTest::newRow("no load") << QStringList{"4", "2", "3", "0", "1"} << "“荷载总数”" << "Text4";
     QTest::newRow("only E") << QStringList{"4", "2", "3", "1", "E"} << "“截面总数”" << "Text5";
@@ -513,6 +521,7 @@ void EntryTest::countScreenRefusals()
     if (message.isEmpty()) {
         QVERIFY(session->dialogs.messages().isEmpty());
         QVERIFY(platform::find<Form3>());
+        QCOMPARE(frameModel().unknownCount, 3 * (counts[0].toDouble() - counts[1].toDouble()));
         return;
     }
     QCOMPARE(session->dialogs.messages().size(), 1);

@@ -52,6 +52,7 @@ private slots:
     void resultsAndClosingScreenAlternateWithoutNewAnalysis();
     void backFromResultsRunsTheAnalysisAgain();
     void failedAnalysisGoesBackToSections();
+    void allFixedFrameIsRefusedWithTheResultsScreenUp();
     void unwritableResultsFolderNamesPathAndReason();
     void programEndsOnlyThroughItsButtonsAndTheCloseBox();
     void stiffFrameShowsItsAccuracyWarningBelowTheNodes();
@@ -268,6 +269,39 @@ void FlowTest::failedAnalysisGoesBackToSections()
     QVERIFY(back != f11 || back->Text1->text().isEmpty());
     QVERIFY(back->Text1->text().isEmpty());
     QCOMPARE(frameModel().sectionTable(1, 2), 2.0);
+}
+
+// Equal counts pass Form2; the analysis then refuses the frame, and its
+// message appears with Form5 already on screen.
+void FlowTest::allFixedFrameIsRefusedWithTheResultsScreenUp()
+{
+    driver::fillPortalFrame();
+    FrameModel& m = frameModel();
+    m.fixedNodeCount = m.nodeCount;
+    m.updateUnknownCount();
+    QCOMPARE(m.unknownCount, 0.0);
+    bool resultsShown = false;
+    session->dialogs.setOnShown([&](const platform::ScriptedDialogs::Shown&) {
+        const auto* f5 = platform::find<Form5>();
+        resultsShown = f5 && f5->isVisible();
+    });
+    auto* f11 = platform::open<Form11>();
+    QVERIFY(f11);
+    for (int s = 0; s < int(m.sectionCount); ++s) {
+        type(f11, QString::number(driver::PortalFrame::sections[s][0]));
+        enter(f11);
+        type(f11, QString::number(driver::PortalFrame::sections[s][1]));
+        if (s + 1 < int(m.sectionCount))
+            enter(f11);
+    }
+    click(f11->Command1);
+
+    QCOMPARE(session->dialogs.messages().size(), 1);
+    QVERIFY2(session->dialogs.messages().first().contains(QStringLiteral("没有自由结点")),
+             qPrintable(session->dialogs.messages().first()));
+    QVERIFY(resultsShown);
+    QCOMPARE(platform::state<Form5>(), platform::ScreenState::NotLoaded);
+    QVERIFY(platform::find<Form11>() && platform::find<Form11>()->isVisible());
 }
 
 void FlowTest::unwritableResultsFolderNamesPathAndReason()

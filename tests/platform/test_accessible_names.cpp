@@ -1,0 +1,188 @@
+// Every screen of the three programs, as a screen reader sees it: each control
+// that can take the keyboard focus, and each part of a combo box (its edit
+// field, its drop-down list and what lies inside), has an accessible name.
+
+#include "beamwizard/screens/screens.h"
+#include "frameproject/screens/forms.h"
+#include "framewizard/screens/program.h"
+#include "framewizard/screens/wizard_screens.h"
+#include "tests/framewizard/core/frame_builders.h"
+
+#include "platform/dialogs.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Opener = platform::Screen* (*)();
+
+template <class T>
+platform::Screen* opener()
+{
+    return platform::open<T>();
+}
+
+// What a screen reader announces for `widget`.
+QString spokenName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+bool insideCombo(const QWidget* widget, const QWidget* screen)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != screen; w = w->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(w))
+            return true;
+    }
+    return false;
+}
+
+// "Combo1/QLineEdit" (control on the screen / class of the part) for each
+// focusable control or combo box part that has no name.
+QStringList unnamed(platform::Screen* screen)
+{
+    QStringList found;
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        const bool focusable = w->focusPolicy() != Qt::NoFocus;
+        if ((focusable || insideCombo(w, screen)) && spokenName(w).isEmpty()) {
+            const QWidget* control = w;
+            while (control->parentWidget() && control->parentWidget() != screen)
+                control = control->parentWidget();
+            found << control->objectName() + QLatin1Char('/') + QLatin1String(w->metaObject()->className());
+        }
+    }
+    return found;
+}
+
+void fillBeam()
+{
+    using namespace beamwizard;
+    beamwizard::resetBeamModel();
+    BeamModel& b = beamModel();
+    const std::vector<std::string> spans{"6", "6", "", "", "", ""};
+    const std::vector<std::string> ei{"1", "1", "", "", "", ""};
+    const std::vector<std::string> couples(7, "0");
+    const std::vector<std::string> ends{"-30", "30", "0", "0", "", "", "", "", "", "", "", ""};
+    QVERIFY(!confirmBasicParameters(b, "3", "0", "0"));
+    QVERIFY(!confirmSpanLengths(b, spans));
+    QVERIFY(!confirmStiffnesses(b, ei));
+    QVERIFY(!confirmCouples(b, couples));
+    QVERIFY(!confirmFixedEndMoments(b, ends));
+    QVERIFY(!confirmSimpleBeamShears(b, ends));
+}
+
+void fillProject()
+{
+    frameproject::ProjectModel& m = frameproject::theProject();
+    m = frameproject::ProjectModel{};
+    m.ProjectName = "portal";
+    m.NE = 1, m.NJ = 2, m.NS = 1, m.NPJ = 1, m.NPF = 1;
+    QVERIFY(!frameproject::DimensionTables(m));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+
+    platform::ScriptedDialogs m_dialogs;
+    platform::ScopedDialogs m_useDialogs{m_dialogs};
+    QTemporaryDir m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        platform::installFontSubstitutions();
+        platform::setEndProgramHandler([] {});
+        framewizard::setResultsHome(m_folder.path());
+        frameproject::screens::setProjectFolder(m_folder.path());
+    }
+
+    void init()
+    {
+        framewizard::frameModel() = frames::portalFrame();
+        fillBeam();
+        fillProject();
+    }
+
+    void cleanup()
+    {
+        platform::closeAllScreens();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void cleanupTestCase()
+    {
+        platform::setEndProgramHandler({});
+        framewizard::setResultsHome(QString());
+    }
+
+    void everyControlIsNamed_data()
+    {
+        QTest::addColumn<Opener>("open");
+        {
+            using namespace framewizard;
+            QTest::newRow("framewizard Form1") << &opener<Form1>;
+            QTest::newRow("framewizard Form2") << &opener<Form2>;
+            QTest::newRow("framewizard Form3") << &opener<Form3>;
+            QTest::newRow("framewizard Form4") << &opener<Form4>;
+            QTest::newRow("framewizard form6") << &opener<form6>;
+            QTest::newRow("framewizard Form7") << &opener<Form7>;
+            QTest::newRow("framewizard Form8") << &opener<Form8>;
+            QTest::newRow("framewizard Form9") << &opener<Form9>;
+            QTest::newRow("framewizard Form10") << &opener<Form10>;
+            QTest::newRow("framewizard Form11") << &opener<Form11>;
+            QTest::newRow("framewizard Form5") << &opener<Form5>;
+            QTest::newRow("framewizard Form12") << &opener<Form12>;
+        }
+        {
+            using namespace beamwizard;
+            QTest::newRow("beamwizard Form1") << &opener<Form1>;
+            QTest::newRow("beamwizard Form2") << &opener<Form2>;
+            QTest::newRow("beamwizard Form3") << &opener<Form3>;
+            QTest::newRow("beamwizard Form4") << &opener<Form4>;
+            QTest::newRow("beamwizard Form8") << &opener<Form8>;
+            QTest::newRow("beamwizard Form5") << &opener<Form5>;
+            QTest::newRow("beamwizard Form6") << &opener<Form6>;
+            QTest::newRow("beamwizard Form7") << &opener<Form7>;
+        }
+        {
+            using namespace frameproject::screens;
+            QTest::newRow("frameproject Form1") << &opener<Form1>;
+            QTest::newRow("frameproject Form2") << &opener<Form2>;
+            QTest::newRow("frameproject Form3") << &opener<Form3>;
+            QTest::newRow("frameproject Form4") << &opener<Form4>;
+            QTest::newRow("frameproject Form5") << &opener<Form5>;
+            QTest::newRow("frameproject Form6") << &opener<Form6>;
+            QTest::newRow("frameproject Form7") << &opener<Form7>;
+            QTest::newRow("frameproject Form8") << &opener<Form8>;
+            QTest::newRow("frameproject Form9") << &opener<Form9>;
+        }
+    }
+
+    void everyControlIsNamed()
+    {
+        QFETCH(Opener, open);
+        platform::Screen* screen = open();
+        QVERIFY(screen);
+        QApplication::processEvents();
+        const QStringList nameless = unnamed(screen);
+        QVERIFY2(nameless.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + nameless.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_MAIN(TestAccessibleNames)
+#include "test_accessible_names.moc"
