@@ -1,12 +1,21 @@
 // Speed of the frame analysis on generated multi-storey frames, and of its band
-// solution sub13 against the band Cholesky factorisation of the reference
-// LAPACK (dpbtrf + dpbtrs) on the same system.
+// solution sub13 (vector path and plain path) against the band Cholesky
+// factorisation (dpbtrf + dpbtrs) of the reference LAPACK and of the serial
+// OpenBLAS on the same system.
 //
 // Frames: `bays` bays of span 6 and `storeys` storeys of height 3.5; the
 // bays + 1 base nodes are fixed, the nodes are numbered level by level, so
 // the half-bandwidth is 3 x (bays + 1) + 3 at any height and the number of
 // unknowns is 3 x (bays + 1) x storeys.
+//
+// Every time is thread CPU time; restoring the system before each solution
+// is not timed. BM_Sub13 also reports, from runs taken in turn, the ratios of
+// its median time to the medians of both libraries (over_reference,
+// over_openblas) and whether the vector path gave the plain path's bits.
 
+#include "../band_reference.h"
+
+#include "common/band_solver.h"
 #include "framewizard/engine/analysis.h"
 #include "generated_frame.h"
 
@@ -15,15 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <vector>
-
-extern "C" {
-void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
-             std::size_t uploLength);
-void dpbtrs_(const char* uplo, const int* n, const int* kd, const int* nrhs, const double* ab,
-             const int* ldab, double* b, const int* ldb, int* info, std::size_t uploLength);
-}
 
 namespace {
 
@@ -55,79 +56,34 @@ struct AssembledSystem {
         b = a.band();
     }
 
-    // The same upper band in LAPACK's column-major band storage (ldab = b).
-    std::vector<double> lapackBand() const
-    {
-        std::vector<double> ab(n * b, 0.0);
-        const std::size_t kd = b - 1;
-        for (std::size_t i = 1; i <= n; ++i)
-            for (std::size_t d = 1; d <= b && i + d - 1 <= n; ++d) {
-                const std::size_t j = i + d - 1;
-                ab[(j - 1) * b + (kd + i - j)] = K[(i - 1) * b + (d - 1)];
-            }
-        return ab;
-    }
 };
 
-// Runs sub13 on a fresh copy of the system held by `analysis`.
+// sub13 on a fresh copy of the system, on the vector or the plain path.
 struct Sub13Runner {
     FrameModel model;
     FrameAnalysis analysis;
     const AssembledSystem& sys;
+    bool plain;
 
-    explicit Sub13Runner(const AssembledSystem& s) : model(s.model), analysis(model), sys(s)
+    Sub13Runner(const AssembledSystem& s, bool plainPath) : model(s.model), analysis(model), sys(s), plain(plainPath)
     {
         analysis.sub2();
         analysis.createArrays();
     }
-    void run()
+    void restore()
     {
         std::memcpy(analysis.globalStiffness().data(), sys.K.data(), sys.K.size() * sizeof(double));
         std::memcpy(analysis.loadVector().data(), sys.F.data(), sys.F.size() * sizeof(double));
-        if (analysis.sub13())
-            std::abort();
     }
-};
-
-struct LapackRunner {
-    std::vector<double> ab0, ab, rhs;
-    const AssembledSystem& sys;
-
-    explicit LapackRunner(const AssembledSystem& s) : ab0(s.lapackBand()), ab(ab0.size()), rhs(s.F.size()), sys(s) {}
-    void run()
+    void solve()
     {
-        std::memcpy(ab.data(), ab0.data(), ab0.size() * sizeof(double));
-        std::memcpy(rhs.data(), sys.F.data(), sys.F.size() * sizeof(double));
-        const int n = static_cast<int>(sys.n), kd = static_cast<int>(sys.b - 1), ldab = static_cast<int>(sys.b);
-        const int nrhs = 1;
-        int info = 0;
-        dpbtrf_("U", &n, &kd, ab.data(), &ldab, &info, 1);
-        if (info != 0)
+        common::band::usePlainPath(plain);
+        const bool failed = analysis.sub13().has_value();
+        common::band::usePlainPath(false);
+        if (failed)
             std::abort();
-        dpbtrs_("U", &n, &kd, &nrhs, ab.data(), &ldab, rhs.data(), &n, &info, 1);
     }
 };
-
-// CPU time of this thread: the machine may be busy with other work, which
-// would distort wall-clock ratios.
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-template <typename Runner>
-double bestSeconds(Runner& r, int repeats)
-{
-    double best = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        const double t0 = threadSeconds();
-        r.run();
-        best = std::min(best, threadSeconds() - t0);
-    }
-    return best;
-}
 
 void setSizeCounters(benchmark::State& state, const AssembledSystem& sys)
 {
@@ -152,54 +108,87 @@ void BM_AnalysisRun(benchmark::State& state)
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void setRate(benchmark::State& state, std::size_t unknowns)
+{
+    state.counters["ns_per_unknown"] = benchmark::Counter(
+        static_cast<double>(unknowns), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_Sub13(benchmark::State& state)
 {
     const AssembledSystem sys(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    Sub13Runner ours(sys);
-    for (auto _ : state) {
-        ours.run();
-        benchmark::ClobberMemory();
+    if (!bandbench::referenceLapack().loaded() || !bandbench::openBlas().loaded()) {
+        state.SkipWithError("a LAPACK library is missing");
+        return;
     }
+    Sub13Runner ours(sys, false);
+    bandbench::timeLoop(state, [&] { ours.restore(); }, [&] { ours.solve(); });
     setSizeCounters(state, sys);
-    state.counters["ns_per_unknown"] =
-        benchmark::Counter(static_cast<double>(sys.n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    setRate(state, sys.n);
 
-    // Same system through LAPACK, best CPU time of a few runs each, for the ratio.
-    LapackRunner lapack(sys);
-    const int repeats = sys.n > 50000 ? 3 : 7;
-    const double tOurs = bestSeconds(ours, repeats);
-    const double tLapack = bestSeconds(lapack, repeats);
-    state.counters["sub13_over_lapack"] = tOurs / tLapack;
+    // Ratios from runs taken in turn.
+    bandbench::CholeskyRunner reference(bandbench::referenceLapack(), sys.K.data(), sys.F.data(), sys.n, sys.b);
+    bandbench::CholeskyRunner openblas(bandbench::openBlas(), sys.K.data(), sys.F.data(), sys.n, sys.b);
+    auto timed = [](auto& r) {
+        auto restore = [&r] { r.restore(); };
+        auto solve = [&r] { r.solve(); };
+        return bandbench::Timed<decltype(restore), decltype(solve)>{restore, solve, {}};
+    };
+    auto tOurs = timed(ours);
+    auto tReference = timed(reference);
+    auto tOpenblas = timed(openblas);
+    bandbench::timeInTurn(sys.n > 50000 ? 3 : 5, tOurs, tReference, tOpenblas);
+    const double mine = bandbench::median(tOurs.seconds);
+    state.counters["over_reference"] = mine / bandbench::median(tReference.seconds);
+    state.counters["over_openblas"] = mine / bandbench::median(tOpenblas.seconds);
 
-    // Both solutions agree.
+    // The vector path gives the plain path's bits; both agree with OpenBLAS.
+    const std::vector<double> vectorResult = ours.analysis.loadVector();
+    Sub13Runner plain(sys, true);
+    plain.restore();
+    plain.solve();
+    const auto& plainResult = plain.analysis.loadVector();
+    state.counters["same_bits"] =
+        std::memcmp(vectorResult.data(), plainResult.data(), sys.n * sizeof(double)) == 0 ? 1 : 0;
     double worst = 0, scale = 0;
-    const auto& x = ours.analysis.loadVector();
     for (std::size_t i = 0; i < sys.n; ++i) {
-        worst = std::max(worst, std::fabs(x[i] - lapack.rhs[i]));
-        scale = std::max(scale, std::fabs(lapack.rhs[i]));
+        worst = std::max(worst, std::fabs(vectorResult[i] - openblas.rhs[i]));
+        scale = std::max(scale, std::fabs(openblas.rhs[i]));
     }
     state.counters["rel_diff"] = worst / scale;
 }
 
-void BM_LapackBandCholesky(benchmark::State& state)
+void BM_Sub13Plain(benchmark::State& state)
 {
     const AssembledSystem sys(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    LapackRunner lapack(sys);
-    for (auto _ : state) {
-        lapack.run();
-        benchmark::ClobberMemory();
-    }
+    Sub13Runner plain(sys, true);
+    bandbench::timeLoop(state, [&] { plain.restore(); }, [&] { plain.solve(); });
     setSizeCounters(state, sys);
-    state.counters["ns_per_unknown"] =
-        benchmark::Counter(static_cast<double>(sys.n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    setRate(state, sys.n);
 }
 
-// {bays, storeys}: band 36 (10 bays) and 96 (30 bays), up to about 100000 unknowns.
+void bandCholesky(benchmark::State& state, const bandbench::BandCholesky& lib)
+{
+    const AssembledSystem sys(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    if (!lib.loaded()) {
+        state.SkipWithError("library missing");
+        return;
+    }
+    bandbench::CholeskyRunner runner(lib, sys.K.data(), sys.F.data(), sys.n, sys.b);
+    bandbench::timeLoop(state, [&] { runner.restore(); }, [&] { runner.solve(); });
+    setSizeCounters(state, sys);
+    setRate(state, sys.n);
+}
+
+void BM_ReferenceLapack(benchmark::State& state) { bandCholesky(state, bandbench::referenceLapack()); }
+void BM_OpenBlas(benchmark::State& state) { bandCholesky(state, bandbench::openBlas()); }
+
+// {bays, storeys}: band 36 (10 bays) and 96 (30 bays), about 1,000 to 100,000 unknowns.
 void frameSizes(benchmark::internal::Benchmark* b)
 {
-    for (auto storeys : {30, 300, 3000})
+    for (auto storeys : {30, 300, 1000, 3000})
         b->Args({10, storeys});
-    for (auto storeys : {10, 100, 1000})
+    for (auto storeys : {10, 100, 330, 1000})
         b->Args({30, storeys});
     b->Unit(benchmark::kMillisecond);
 }
@@ -208,6 +197,8 @@ void frameSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_AnalysisRun)->Apply(frameSizes);
 BENCHMARK(BM_Sub13)->Apply(frameSizes);
-BENCHMARK(BM_LapackBandCholesky)->Apply(frameSizes);
+BENCHMARK(BM_Sub13Plain)->Apply(frameSizes);
+BENCHMARK(BM_ReferenceLapack)->Apply(frameSizes);
+BENCHMARK(BM_OpenBlas)->Apply(frameSizes);
 
 BENCHMARK_MAIN();

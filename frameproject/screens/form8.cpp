@@ -9,6 +9,7 @@
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
+#include <QColor>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
@@ -119,6 +120,8 @@ void Form8::compute()
         pictures::lastResults().reset();
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
+    else if (outcome.warning && List1->count() > 0)
+        List1->item(List1->count() - 1)->setForeground(QColor(192, 0, 0));  // the accuracy warning, last line
     Command5->setFocus();
 }
 

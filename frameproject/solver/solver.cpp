@@ -1,6 +1,8 @@
 #include "frameproject/solver/solver.h"
 
+#include "common/band_solver.h"
 #include "common/numbers.h"
+#include "common/pivots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -325,55 +327,112 @@ void PlaneFrameSolver::FixedEndForces(std::size_t j)
         sink_->message(kBadLoadTypeMessage);
 }
 
+// First node and direction that carry displacement number `number`.
+std::pair<std::size_t, std::size_t> PlaneFrameSolver::nodeOf(std::size_t number) const
+{
+    for (std::size_t i = 1; i < JN.size(); ++i)
+        for (std::size_t d = 1; d <= 3; ++d)
+            if (static_cast<std::size_t>(JN[i][d]) == number)
+                return {i, d};
+    return {0, 0};
+}
+
+std::string PlaneFrameSolver::where(std::size_t number) const
+{
+    const auto [node, d] = nodeOf(number);
+    if (node == 0)
+        return "位移编号 " + num(number);
+    return "结点 " + num(node) + " 的" + directionName(d) + "（位移编号 " + num(number) + "）";
+}
+
+void PlaneFrameSolver::Assemble()
+{
+    const auto ne = static_cast<std::size_t>(model_.NE);
+    KB.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(NW), 0.0);
+    for (IE = 1; IE <= ne; ++IE) {
+        ElementGeometry();
+        ElementStiffness();
+        LocationVector();
+        for (std::size_t j = 1; j <= 6; ++j) {
+            const std::int32_t b = LV[j];
+            if (b == 0)
+                continue;
+            for (std::size_t col = 1; col <= 6; ++col) {
+                if (LV[col] >= b) {
+                    double& entry = kb(static_cast<std::size_t>(b), static_cast<std::size_t>(LV[col] - b + 1));
+                    entry = entry + KE[j][col];
+                }
+            }
+        }
+    }
+}
+
+std::string PlaneFrameSolver::brief(std::size_t number) const
+{
+    const auto [node, d] = nodeOf(number);
+    if (node == 0)
+        return "位移编号 " + num(number) + " ";
+    return "结点 " + num(node) + " 的" + directionName(d);
+}
+
 std::optional<SolveError> PlaneFrameSolver::Solve()
 {
     const auto n = static_cast<std::size_t>(N);
     const auto nw = static_cast<std::size_t>(NW);
-    std::vector<double> diagonal(n + 1);
+    warning_.reset();
+
+    // Largest magnitude in each diagonal's cancellation: the diagonal before
+    // elimination, raised by any larger product subtracted from it.
+    std::vector<double> scale(n);
     for (std::size_t k = 1; k <= n; ++k)
-        diagonal[k] = kb(k, 1);
+        scale[k - 1] = std::abs(kb(k, 1));
+    std::size_t smallest = 0;
+    double smallestRatio = 1;
 
-    auto pivotFails = [&](std::size_t k) {
+    auto checkPivot = [&](std::size_t k) -> std::optional<SolveError> {
         const double pivot = kb(k, 1);
-        return !(std::abs(pivot) > kPivotTolerance * std::abs(diagonal[k])) || diagonal[k] == 0 ||
-               !std::isfinite(pivot);
-    };
-    auto singular = [&](std::size_t k) {
-        for (std::size_t i = 1; i < JN.size(); ++i)
-            for (std::size_t d = 1; d <= 3; ++d)
-                if (static_cast<std::size_t>(JN[i][d]) == k)
-                    return error(SolveErrorKind::Singular, i,
-                                 "结构几何可变或约束不足：结点 " + num(i) + " 的" + directionName(d) +
-                                     "（位移编号 " + num(k) + "）刚度为0，无法求解！");
-        return error(SolveErrorKind::Singular, 0, "结构几何可变或约束不足，无法求解！");
-    };
-
-    for (std::size_t k = 1; k + 1 <= n; ++k) {
-        if (pivotFails(k))
-            return singular(k);
-        const std::size_t im = std::min(k + nw - 1, n);
-        const double pivot = kb(k, 1);
-        const double* rowK = &KB[(k - 1) * nw];
-        for (std::size_t i = k + 1; i <= im; ++i) {
-            const std::size_t l = i - k + 1;
-            const double c = rowK[l - 1] / pivot;
-            if (c == 0)
-                continue;  // subtracting 0 leaves every entry as it is
-            double* rowI = &KB[(i - 1) * nw];
-            for (std::size_t j = 1; j <= nw - l + 1; ++j)
-                rowI[j - 1] = rowI[j - 1] - rowK[j + i - k - 1] * c;
-            P[i] = P[i] - P[k] * c;
+        const common::PivotClass kind = common::classifyPivot(pivot, scale[k - 1]);
+        if (kind == common::PivotClass::Sound)
+            return std::nullopt;
+        const std::size_t node = nodeOf(k).first;
+        switch (kind) {
+        case common::PivotClass::NotFinite:
+            return error(SolveErrorKind::NotFinite, node, where(k) + "的刚度超出数值范围，无法求解！");
+        case common::PivotClass::Mechanism:
+            return error(SolveErrorKind::Singular, node,
+                         "结构几何可变或约束不足：" + where(k) + "刚度为0，无法求解！");
+        case common::PivotClass::Ambiguous:
+            return error(SolveErrorKind::Singular, node,
+                         where(k) + "消元后的刚度与舍入误差相当，无法求解：可能结构几何可变或约束不足，"
+                                    "也可能各单元刚度相差过于悬殊（如EA与EI/L²），双精度计算无法区分！");
+        case common::PivotClass::Negative:
+            return error(SolveErrorKind::Singular, node,
+                         where(k) + "消元后的刚度为负，无法求解：请检查各单元的EA和EI是否有负值！");
+        case common::PivotClass::Small:
+        case common::PivotClass::Sound:
+            break;
         }
-    }
-    if (pivotFails(n))
-        return singular(n);
-    P[n] = P[n] / kb(n, 1);
-    for (std::size_t r = n - 1; r >= 1; --r) {
-        const std::size_t jm = std::min(n - r + 1, nw);
-        const double* rowR = &KB[(r - 1) * nw];
-        for (std::size_t j = 2; j <= jm; ++j)
-            P[r] = P[r] - rowR[j - 1] * P[j + r - 1];
-        P[r] = P[r] / rowR[0];
+        const double ratio = common::pivotRatio(pivot, scale[k - 1]);
+        if (ratio < smallestRatio) {
+            smallestRatio = ratio;
+            smallest = k;
+        }
+        return std::nullopt;
+    };
+
+    // Elimination and back substitution (common/band_solver.h); a row whose
+    // multiplier is 0 is skipped, as subtracting 0 leaves it as it is.
+    std::optional<SolveError> failure;
+    const bool solved = common::band::solve({KB.data(), P.data() + 1, n, nw}, scale.data(), true, [&](std::size_t row) {
+        failure = checkPivot(row + 1);
+        return !failure;
+    });
+    if (!solved)
+        return failure;
+    if (smallest != 0) {
+        warning_ = SolveWarning{nodeOf(smallest).first, smallest, smallestRatio,
+                                "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩" +
+                                    std::to_string(common::survivingDigits(smallestRatio)) + "位有效数字。"};
     }
     return std::nullopt;
 }
@@ -444,23 +503,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
                                   "方程组太大（N=" + num(n) + "，NW=" + num(nw) + "），内存不足，无法计算！")};
 
     // 4, 5. Element stiffness and banded assembly.
-    KB.assign(n * nw, 0.0);
-    for (IE = 1; IE <= ne; ++IE) {
-        ElementGeometry();
-        ElementStiffness();
-        LocationVector();
-        for (std::size_t j = 1; j <= 6; ++j) {
-            const std::int32_t b = LV[j];
-            if (b == 0)
-                continue;
-            for (std::size_t col = 1; col <= 6; ++col) {
-                if (LV[col] >= b) {
-                    double& entry = kb(static_cast<std::size_t>(b), static_cast<std::size_t>(LV[col] - b + 1));
-                    entry = entry + KE[j][col];
-                }
-            }
-        }
-    }
+    Assemble();
 
     // 6. Band Gauss elimination; P becomes the displacements.
     if (auto failed = Solve())
@@ -530,7 +573,9 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         result += "\r\n";
     }
     m.ResultText = std::move(result);
-    return SolveOutcome{};
+    if (warning_)
+        sink.line(warning_->message);
+    return SolveOutcome{std::nullopt, warning_};
 }
 
 SolveOutcome Compute(ProjectModel& model, ReportSink& sink)

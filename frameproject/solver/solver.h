@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frameproject::solver {
@@ -50,7 +51,7 @@ enum class SolveErrorKind {
     ElementUnnumbered,// an element all of whose six displacements are fixed
     NotFinite,       // an input value that is infinite or not a number
     TooLarge,        // the band matrix would not fit in memory
-    Singular,        // a vanishing pivot: the structure is unstable
+    Singular,        // a pivot at rounding-noise level or negative (common/pivots.h)
 };
 
 struct SolveError {
@@ -59,14 +60,21 @@ struct SolveError {
     std::string message;     // simplified Chinese, names the item
 };
 
-struct SolveOutcome {
-    std::optional<SolveError> error;
-    bool ok() const { return !error; }
+// A computed frame whose smallest pivot lost most of its digits (very
+// different stiffnesses, EA against EI/L^2 for example). Its message is also
+// the last line the run emits.
+struct SolveWarning {
+    std::size_t node = 0;   // node and displacement number of that pivot
+    std::size_t number = 0;
+    double ratio = 0;       // pivot against the largest magnitude it cancelled
+    std::string message;    // simplified Chinese, one short line
 };
 
-// Pivot test: a pivot counts as vanishing when its magnitude is not above
-// kPivotTolerance times that of the same diagonal entry before elimination.
-inline constexpr double kPivotTolerance = 1e-12;
+struct SolveOutcome {
+    std::optional<SolveError> error;
+    std::optional<SolveWarning> warning{};  // only with results
+    bool ok() const { return !error; }
+};
 
 // Largest band matrix (N x NW numbers) a run will create.
 inline constexpr std::size_t kMaxBandEntries = std::size_t{1} << 27;
@@ -93,6 +101,11 @@ public:
     // FO of member load j (IE set to its element, ElementGeometry done).
     // A bad IND reports kBadLoadTypeMessage to the sink given to Run.
     void FixedEndForces(std::size_t j);
+    // KB sized N x NW and assembled (after the numbering and NW).
+    void Assemble();
+    // Band Gauss elimination of KB and back substitution into P[1..N]; a
+    // pivot at rounding-noise level or negative stops it (common/pivots.h).
+    std::optional<SolveError> Solve();
 
     // Working state (1-based; index 0 unused where arrays are).
     std::vector<std::array<std::int32_t, 4>> JN;  // JN[i][k]: displacement number of node i, k = 1 x, 2 y, 3 rotation (0 fixed)
@@ -113,10 +126,13 @@ public:
     double& kb(std::size_t i, std::size_t j) { return KB[(i - 1) * static_cast<std::size_t>(NW) + (j - 1)]; }
 
 private:
-    std::optional<SolveError> Solve();  // elimination and back substitution
+    std::pair<std::size_t, std::size_t> nodeOf(std::size_t number) const;  // node, direction (0, 0: none)
+    std::string where(std::size_t number) const;  // "结点 i 的x方向位移（位移编号 k）"
+    std::string brief(std::size_t number) const;  // "结点 i 的x方向位移"
 
     ProjectModel& model_;
     ReportSink* sink_ = nullptr;
+    std::optional<SolveWarning> warning_;
 };
 
 // Convenience: PlaneFrameSolver(model).Run(sink).

@@ -1,6 +1,8 @@
 #include "framewizard/engine/analysis.h"
 
+#include "common/band_solver.h"
 #include "common/numbers.h"
+#include "common/pivots.h"
 #include "framewizard/engine/results_text.h"
 
 #include <algorithm>
@@ -468,58 +470,66 @@ std::optional<AnalysisError> FrameAnalysis::sub13()
     const std::size_t b = b_;
     double* const K = globalStiffness_.data();
     double* const F = loadVector_.data();
+    warning_.reset();
     if (n == 0 || b == 0 || globalStiffness_.size() < n * b || loadVector_.size() < n)
         return fail(ErrorKind::NoFreeNode, 0, "没有自由结点（结点总数必须大于固定结点数），无法计算。");
 
-    // Diagonal before elimination: the scale of the pivot test.
-    std::vector<double> diagonal(n);
+    // Largest magnitude in each diagonal's cancellation: the diagonal before
+    // elimination, raised by any larger product subtracted from it.
+    std::vector<double> scale(n);
     for (std::size_t i = 0; i < n; ++i)
-        diagonal[i] = std::fabs(K[i * b]);
+        scale[i] = std::fabs(K[i * b]);
+    std::size_t smallestRow = 0;
+    double smallestRatio = 1;
 
     const auto checkPivot = [&](std::size_t row) -> std::optional<AnalysisError> {
         const double pivot = K[(row - 1) * b];
-        if (!std::isfinite(pivot))
+        const common::PivotClass kind = common::classifyPivot(pivot, scale[row - 1]);
+        if (kind == common::PivotClass::Sound)
+            return std::nullopt;
+        const std::size_t node = static_cast<std::size_t>(model_.fixedNodeCount) + (row - 1) / 3 + 1;
+        const std::string where = "第" + num(node) + "号结点的" + freedomName(row) + "方向";
+        switch (kind) {
+        case common::PivotClass::NotFinite:
             return fail(ErrorKind::NotFinite, row, "刚度矩阵的数值超出范围，无法计算。");
-        if (pivot == 0 || std::fabs(pivot) <= kPivotTolerance * diagonal[row - 1]) {
-            const std::size_t node = static_cast<std::size_t>(model_.fixedNodeCount) + (row - 1) / 3 + 1;
+        case common::PivotClass::Mechanism:
             return fail(ErrorKind::Singular, node,
-                        "刚度矩阵奇异，无法求解：第" + num(node) + "号结点的" + freedomName(row)
-                            + "方向没有足够的约束（结构是可变体系）。");
+                        "刚度矩阵奇异，无法求解：" + where + "没有足够的约束（结构是可变体系）。");
+        case common::PivotClass::Ambiguous:
+            return fail(ErrorKind::Singular, node,
+                        "刚度矩阵接近奇异，无法求解：" + where
+                            + "消元后的刚度与舍入误差相当。可能结构是可变体系，也可能各杆刚度相差过于悬殊"
+                              "（如EA与EI/L²），双精度计算无法区分。");
+        case common::PivotClass::Negative:
+            return fail(ErrorKind::Singular, node,
+                        "刚度矩阵不正定，无法求解：" + where + "消元后的刚度为负，请检查各杆的EA和EI是否有负值。");
+        case common::PivotClass::Small:
+        case common::PivotClass::Sound:
+            break;
+        }
+        const double ratio = common::pivotRatio(pivot, scale[row - 1]);
+        if (ratio < smallestRatio) {
+            smallestRatio = ratio;
+            smallestRow = row;
         }
         return std::nullopt;
     };
 
-    // Forward elimination, row r against the rows r+1..min(b+r-1, n) of its band.
-    for (std::size_t r = 1; r + 1 <= n; ++r) {
-        if (auto error = checkPivot(r))
-            return error;
-        const double* __restrict const Kr = K + (r - 1) * b;
-        const double pivot = Kr[0];
-        const double Fr = F[r - 1];
-        const std::size_t last = std::min(b + r - 1, n);
-        for (std::size_t i = r + 1; i <= last; ++i) {
-            const std::size_t d = i - r + 1;
-            const double f = Kr[d - 1] / pivot;
-            double* __restrict const Ki = K + (i - 1) * b;
-            const double* __restrict const src = Kr + (d - 1);
-            const std::size_t len = b - d + 1;
-            for (std::size_t j = 0; j < len; ++j)
-                Ki[j] = Ki[j] - src[j] * f;
-            F[i - 1] = F[i - 1] - Fr * f;
-        }
-    }
-    if (auto error = checkPivot(n))
-        return error;
-    F[n - 1] = F[n - 1] / K[(n - 1) * b];
+    // Forward elimination and back substitution (common/band_solver.h).
+    std::optional<AnalysisError> failure;
+    const bool solved = common::band::solve({K, F, n, b}, scale.data(), false, [&](std::size_t row) {
+        failure = checkPivot(row + 1);
+        return !failure;
+    });
+    if (!solved)
+        return failure;
 
-    // Back substitution.
-    for (std::size_t i = n - 1; i >= 1; --i) {
-        const double* const Ki = K + (i - 1) * b;
-        const std::size_t last = std::min(n - i + 1, b);
-        double Fi = F[i - 1];
-        for (std::size_t j = 2; j <= last; ++j)
-            Fi = Fi - F[i + j - 2] * Ki[j - 1];
-        F[i - 1] = Fi / Ki[0];
+    if (smallestRow != 0) {
+        const std::size_t node = static_cast<std::size_t>(model_.fixedNodeCount) + (smallestRow - 1) / 3 + 1;
+        warning_ = AnalysisWarning{node, smallestRow, smallestRatio,
+                                   "注意：第" + num(node) + "号结点的" + freedomName(smallestRow)
+                                       + "方向主元很小，各杆刚度相差悬殊（如EA与EI/L²），结果约剩"
+                                       + std::to_string(common::survivingDigits(smallestRatio)) + "位有效数字。"};
     }
     return std::nullopt;
 }
@@ -594,8 +604,10 @@ void FrameAnalysis::sub15()
 AnalysisOutcome FrameAnalysis::run(AnalysisListener* listener)
 {
     AnalysisOutcome outcome = runSteps(listener);
-    if (outcome.error)
+    if (outcome.error) {
         outcome.results = AnalysisResults{};
+        outcome.warning.reset();
+    }
     return outcome;
 }
 
@@ -653,6 +665,7 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         outcome.error = std::move(error);
         return outcome;
     }
+    outcome.warning = warning_;
 
     const auto fixed = static_cast<std::size_t>(model_.fixedNodeCount);
     const auto nodes = static_cast<std::size_t>(model_.nodeCount);

@@ -40,7 +40,8 @@ enum class ErrorKind {
     SectionMember,   // a check section on a member number that does not exist
     SectionLoad,     // a linearly rising load with a = 0 beyond a section at negative XP
     TooLarge,        // the band matrix would not fit in memory
-    Singular,        // a vanishing pivot: the frame is a mechanism
+    Singular,        // a pivot at rounding-noise level or negative: a mechanism, or
+                     // stiffnesses too far apart to tell (common/pivots.h)
 };
 
 struct AnalysisError {
@@ -72,9 +73,19 @@ struct AnalysisResults {
     std::vector<SectionForces> sections;    // in sectionTable order
 };
 
+// A computed frame whose smallest pivot lost most of its digits: very
+// different stiffnesses (EA against EI/L^2, for example) cost accuracy.
+struct AnalysisWarning {
+    std::size_t node = 0;   // node and unknown number of that pivot
+    std::size_t row = 0;
+    double ratio = 0;       // pivot against the largest magnitude it cancelled
+    std::string message;    // simplified Chinese, one short line
+};
+
 struct AnalysisOutcome {
     std::optional<AnalysisError> error;  // set: there are no valid results
     AnalysisResults results;             // meaningful only when ok()
+    std::optional<AnalysisWarning> warning;  // only with results
     bool ok() const { return !error; }
 };
 
@@ -93,16 +104,6 @@ public:
     virtual void addList2Item(const std::string& text) = 0;
 };
 
-// Pivot test of the elimination: a pivot is taken as vanishing when it is 0,
-// not finite, or its magnitude is not above kPivotTolerance times the
-// magnitude of the same diagonal entry before elimination. The pivot of a
-// freedom is its diagonal stiffness less what the freedoms before it take up.
-// In a mechanism (a floating frame, columns without bending stiffness) what is
-// left is rounding noise, 1e-14 of the diagonal or less, whatever the ratio of
-// axial to bending stiffness; in a sound frame the ratio falls roughly like
-// EI / (EA L^2), so 1e-12 only refuses frames whose stiffnesses differ by
-// twelve orders of magnitude, which would have lost every significant digit.
-inline constexpr double kPivotTolerance = 1e-12;
 
 // Largest band matrix (unknownCount x bandWidth numbers) a run will create.
 inline constexpr std::size_t kMaxBandEntries = std::size_t{1} << 27;  // 1 GiB of doubles
@@ -148,8 +149,11 @@ public:
     void sub11();  // fixedEndForces of the current load
     void sub12();  // equivalent nodal loads of the current load into loadVector
     // Band Gauss elimination in place; loadVector becomes the displacements.
-    // Fails with ErrorKind::Singular (naming node and freedom) on a vanishing pivot.
+    // Fails with ErrorKind::Singular (naming node and freedom) on a pivot that
+    // is zero, rounding noise or negative (common/pivots.h); a small pivot
+    // that still computes leaves pivotWarning().
     std::optional<AnalysisError> sub13();
+    const std::optional<AnalysisWarning>& pivotWarning() const { return warning_; }
     void sub14();  // adds the current load's part to sectionForces
     void sub15();  // sets sectionForces from the node displacements
 
@@ -210,6 +214,7 @@ private:
 
     std::vector<double> globalStiffness_;
     std::vector<double> loadVector_;
+    std::optional<AnalysisWarning> warning_;
 };
 
 // Convenience: FrameAnalysis(model).run(listener).

@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/scrolling.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,12 +41,17 @@ private:
     QListWidget* list2_;
 };
 
+// Marks the accuracy warning, which is shown below the node lines but is no
+// record of the results file.
+constexpr int kWarningRole = Qt::UserRole + 1;
+
 std::vector<std::string> itemsOf(const QListWidget* list)
 {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(list->count()));
     for (int i = 0; i < list->count(); ++i)
-        items.push_back(list->item(i)->text().toStdString());
+        if (!list->item(i)->data(kWarningRole).toBool())
+            items.push_back(list->item(i)->text().toStdString());
     return items;
 }
 
@@ -125,6 +131,13 @@ void Form5::load()
         platform::dialogs().message(QString::fromStdString(outcome.error->message));
         closeScreen();
         platform::open<Form11>();
+        return;
+    }
+    if (outcome.warning) {
+        auto* item = new QListWidgetItem(QString::fromStdString(outcome.warning->message), List1);
+        item->setData(kWarningRole, true);
+        item->setForeground(QColor(192, 0, 0));
+        List1->scrollToItem(item);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "common/band_solver.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
@@ -5,8 +6,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace frameproject;
@@ -456,4 +459,159 @@ TEST(Solver, MemberLoadAndTieErrors)
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error->kind, SolveErrorKind::ElementUnnumbered);
     EXPECT_EQ(outcome.error->item, 2u);
+}
+
+namespace {
+
+// The example project file: the portal with a nodal load at node 2 and a
+// load of type 1 on the beam, with the given EA on all three elements.
+ProjectModel exampleProject(double ea)
+{
+    ProjectModel m = portal(2);
+    m.NPF = 1;
+    EXPECT_FALSE(RedimensionKeeping(m));
+    for (std::size_t e = 1; e <= 3; ++e)
+        m.EA(e) = ea;
+    m.PF(1, 1) = 2;
+    m.PF(1, 2) = 1;
+    m.PF(1, 3) = 6;
+    m.PF(1, 4) = -10;
+    return m;
+}
+
+}  // namespace
+
+TEST(Solver, AxiallyStiffFramesComputeWithAWarning)
+{
+    for (double ea : {1e10, 1e11, 1e12, 1e13, 1e14, 1e15}) {
+        SCOPED_TRACE(ea);
+        ProjectModel m = exampleProject(ea);
+        PlaneFrameSolver solver(m);
+        LineCollector out;
+        const SolveOutcome outcome = solver.Run(out);
+        ASSERT_TRUE(outcome.ok()) << outcome.error->message;
+        // Node 2: u and rotation, with the beam all but rigid.
+        EXPECT_NEAR(solver.P[solver.JN[2][1]], 2.1333333333, 2.1333333333e-9);
+        EXPECT_NEAR(solver.P[solver.JN[2][3]], 1.525, 1.525e-9);
+        ASSERT_TRUE(outcome.warning);
+        EXPECT_EQ(outcome.warning->node, 3u);
+        EXPECT_EQ(outcome.warning->number, 4u);
+        // The warning is the last line of the list; ResultText keeps the end forces only.
+        EXPECT_EQ(out.lines.back(), outcome.warning->message);
+        EXPECT_NE(out.lines.back().find("注意：结点 3 的x方向位移主元很小"), std::string::npos) << out.lines.back();
+        EXPECT_NE(out.lines.back().find("EA与EI/L²"), std::string::npos);
+        EXPECT_EQ(m.ResultText.find("注意"), std::string::npos);
+    }
+
+    ProjectModel plain = exampleProject(500);
+    LineCollector out;
+    const SolveOutcome outcome = Compute(plain, out);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.warning);
+    EXPECT_EQ(out.lines.back().rfind("               n2=", 0), 0u) << out.lines.back();
+}
+
+TEST(Solver, PivotsAtRoundingNoiseAreRefused)
+{
+    struct Case {
+        double ea;
+        const char* text;
+    };
+    // EA 1E16 leaves 16 eps of the diagonal (a mechanism would leave as
+    // much), EA 1E17 less than 2 eps.
+    const Case cases[] = {{1e16, "双精度计算无法区分"}, {1e17, "结构几何可变或约束不足："}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ea);
+        ProjectModel m = exampleProject(c.ea);
+        LineCollector out;
+        const SolveOutcome outcome = Compute(m, out);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error->kind, SolveErrorKind::Singular);
+        EXPECT_EQ(outcome.error->item, 3u);
+        EXPECT_NE(outcome.error->message.find("结点 3 的x方向位移"), std::string::npos) << outcome.error->message;
+        EXPECT_NE(outcome.error->message.find(c.text), std::string::npos) << outcome.error->message;
+        EXPECT_TRUE(m.ResultText.empty());
+    }
+
+    ProjectModel negative = exampleProject(500);
+    negative.EI(2) = -20;
+    LineCollector out;
+    const SolveOutcome outcome = Compute(negative, out);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.error->message.find("为负"), std::string::npos) << outcome.error->message;
+}
+
+namespace {
+
+// `bays` bays of span 6 and `storeys` storeys of height 3.5, the ground nodes
+// clamped, numbered floor by floor: a horizontal load per floor and a load of
+// type 1 on every beam.
+ProjectModel multiStorey(int bays, int storeys)
+{
+    const int perLevel = bays + 1;
+    ProjectModel m = dimensioned(perLevel * storeys + bays * storeys, perLevel * (storeys + 1), perLevel, storeys,
+                                 bays * storeys);
+    for (int level = 0; level <= storeys; ++level)
+        for (int c = 0; c < perLevel; ++c)
+            setNode(m, static_cast<std::size_t>(level * perLevel + c + 1), 6.0 * c, 3.5 * level);
+    for (int c = 1; c <= perLevel; ++c)
+        setSpecial(m, static_cast<std::size_t>(c), c, 1, 1, 1);
+    std::size_t e = 0, load = 0;
+    for (int level = 1; level <= storeys; ++level) {
+        for (int c = 0; c < perLevel; ++c) {
+            const int top = level * perLevel + c + 1;
+            setElement(m, ++e, top - perLevel, top, 4.2e6, 1.1e5);
+        }
+        for (int c = 0; c < bays; ++c) {
+            const int left = level * perLevel + c + 1;
+            setElement(m, ++e, left, left + 1, 5.0e6, 2.3e5);
+            ++load;
+            m.PF(load, 1) = static_cast<double>(e);
+            m.PF(load, 2) = 1;
+            m.PF(load, 3) = 3;
+            m.PF(load, 4) = -20;
+        }
+        m.PJ(static_cast<std::size_t>(level), 1) = level * perLevel + 1 + 0.1;
+        m.PJ(static_cast<std::size_t>(level), 2) = 12;
+    }
+    return m;
+}
+
+struct PathResult {
+    std::vector<double> P;
+    std::string text;
+};
+
+PathResult computeOn(ProjectModel m, bool plain)
+{
+    common::band::usePlainPath(plain);
+    PlaneFrameSolver solver(m);
+    LineCollector out;
+    const SolveOutcome outcome = solver.Run(out);
+    common::band::usePlainPath(false);
+    EXPECT_TRUE(outcome.ok()) << outcome.error->message;
+    return {solver.P, m.ResultText};
+}
+
+}  // namespace
+
+TEST(Solver, VectorAndPlainPathGiveTheSameBits)
+{
+    if (!common::band::vectorPathAvailable())
+        GTEST_SKIP() << "no AVX2 on this processor: only the plain path runs";
+    std::vector<std::pair<const char*, ProjectModel>> models;
+    models.emplace_back("example", exampleProject(500));
+    models.emplace_back("example, EA 1E14", exampleProject(1e14));
+    models.emplace_back("cantilever", cantilever());
+    for (auto [bays, storeys] : {std::pair{1, 3}, {3, 7}, {10, 30}, {16, 11}, {30, 9}})
+        models.emplace_back("generated", multiStorey(bays, storeys));
+    for (const auto& [name, model] : models) {
+        SCOPED_TRACE(name);
+        SCOPED_TRACE(model.NE);
+        const PathResult plain = computeOn(model, true);
+        const PathResult vector = computeOn(model, false);
+        ASSERT_EQ(plain.P.size(), vector.P.size());
+        EXPECT_EQ(std::memcmp(plain.P.data(), vector.P.data(), plain.P.size() * sizeof(double)), 0);
+        EXPECT_EQ(plain.text, vector.text);
+    }
 }

@@ -16,6 +16,7 @@
 #include "platform/textsurface.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -897,6 +898,27 @@ private slots:
         QCOMPARE(m_dialogs->messages().size(), 1);
         // The input is still echoed.
         QCOMPARE(form8->List1->count(), 21);
+    }
+
+    // The example project with axially rigid elements computes; its last list
+    // line, in red, warns that the very different stiffnesses cost accuracy.
+    void stiffFrameEndsItsListWithAWarning()
+    {
+        QByteArray stiff = kPortalFile;
+        stiff.replace(" 500 20", " 100000000000000 20");
+        writeFile(QStringLiteral("stiff.txt"), stiff);
+        openByEnter(QStringLiteral("stiff"));
+        QCOMPARE(theProject().EA(2), 1e14);
+        platform::close<Form2>();
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command3);
+        QVERIFY(m_dialogs->shown().isEmpty());
+        QVERIFY(!theProject().ResultText.empty());
+        QListWidgetItem* last = form8->List1->item(form8->List1->count() - 1);
+        QVERIFY2(last->text().startsWith(QStringLiteral("注意：结点 3 的x方向位移主元很小")), qPrintable(last->text()));
+        QVERIFY(last->text().contains(QStringLiteral("EA与EI/L²")));
+        QCOMPARE(last->foreground().color(), QColor(192, 0, 0));
+        QVERIFY(theProject().ResultText.find("注意") == std::string::npos);
     }
 
     void computationErrorsAreShown()

@@ -63,4 +63,34 @@ inline framewizard::FrameModel portalFrame()
                      {{2, 3}, {1, 0}, {1, 4}, {2, 6}, {3, 0}});
 }
 
+// `bays` bays of span 6 and `storeys` storeys of height 3.5, the base nodes
+// fixed and the nodes numbered level by level (band 3 x (bays + 1) + 3); wind
+// on the left column and a floor load on every beam.
+inline framewizard::FrameModel multiStorey(std::size_t bays, std::size_t storeys)
+{
+    const std::size_t perLevel = bays + 1;
+    std::vector<Node> nodes;
+    for (std::size_t level = 0; level <= storeys; ++level)
+        for (std::size_t c = 0; c < perLevel; ++c)
+            nodes.push_back({6.0 * static_cast<double>(c), 3.5 * static_cast<double>(level)});
+    std::vector<Member> members;
+    std::vector<Load> loads;
+    std::vector<Section> sections;
+    for (std::size_t level = 1; level <= storeys; ++level) {
+        for (std::size_t c = 0; c < perLevel; ++c) {
+            const double top = static_cast<double>(level * perLevel + c + 1);
+            members.push_back({top - static_cast<double>(perLevel), top, 4.2e6, 1.1e5});
+            if (c == 0)
+                loads.push_back({static_cast<double>(members.size()), 12, 1.75, 1});
+        }
+        for (std::size_t c = 0; c < bays; ++c) {
+            const double left = static_cast<double>(level * perLevel + c + 1);
+            members.push_back({left, left + 1, 5.0e6, 2.3e5});
+            loads.push_back({static_cast<double>(members.size()), 20, 6, 2});
+            sections.push_back({static_cast<double>(members.size()), 3});
+        }
+    }
+    return makeModel(nodes, static_cast<double>(perLevel), members, loads, sections);
+}
+
 }  // namespace frames

@@ -55,6 +55,7 @@ private slots:
     void allFixedFrameIsRefusedWithTheResultsScreenUp();
     void unwritableResultsFolderNamesPathAndReason();
     void programEndsOnlyThroughItsButtonsAndTheCloseBox();
+    void stiffFrameShowsItsAccuracyWarningBelowTheNodes();
 };
 
 void FlowTest::typicalRunThroughEveryScreen()
@@ -342,6 +343,31 @@ void FlowTest::programEndsOnlyThroughItsButtonsAndTheCloseBox()
     auto* f2 = platform::open<Form2>();
     f2->close();
     QCOMPARE(session->endings, 3);
+}
+
+void FlowTest::stiffFrameShowsItsAccuracyWarningBelowTheNodes()
+{
+    driver::fillPortalFrame();
+    for (std::size_t k = 1; k <= 3; ++k)
+        frameModel().memberEA(k) = 2e16;  // axially rigid members: stable, four digits left
+    auto* f5 = platform::open<Form5>();
+    QVERIFY(f5 && f5->isVisible());
+    QVERIFY(session->dialogs.messages().isEmpty());
+    QCOMPARE(f5->List1->count(), 4);
+    const QString warning = f5->List1->item(3)->text();
+    QVERIFY2(warning.startsWith(QStringLiteral("注意：第4号结点的水平线位移U方向")), qPrintable(warning));
+    QVERIFY(warning.contains(QStringLiteral("EA与EI/L²")));
+    QCOMPARE(f5->List2->count(), 6);
+
+    // The results file keeps its records: the node lines and one empty record.
+    click(f5->Command3);
+    QByteArray expected;
+    for (int i = 1; i <= 2; ++i)
+        expected += '"' + Form5::itemText(f5->List1, i).toUtf8() + "\"\r\n";
+    expected += "\"\"\r\n";
+    for (int i = 1; i <= 7; ++i)
+        expected += '"' + Form5::itemText(f5->List2, i).toUtf8() + "\"\r\n";
+    QCOMPARE(readFile(session->home.path() + QStringLiteral("/WTG1/STATES.text")), expected);
 }
 
 QTEST_MAIN(FlowTest)
