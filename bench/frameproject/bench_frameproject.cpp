@@ -7,6 +7,7 @@
 // so the largest frame here has 15,000 nodes.)
 
 #include "../band_reference.h"
+#include "generated_frame.h"
 
 #include "common/band_solver.h"
 #include "frameproject/model/project.h"
@@ -25,58 +26,11 @@ using namespace frameproject;
 
 namespace {
 
-constexpr int kWidth = 5;
-
+// A frame of five columns (four bays) and as many floors as it takes to
+// reach the node count.
 ProjectModel multiStorey(int nodes)
 {
-    const int floors = nodes / kWidth;  // including the ground row
-    const int columns = kWidth * (floors - 1);
-    const int beams = (kWidth - 1) * (floors - 1);
-    ProjectModel m;
-    m.NJ = static_cast<std::int16_t>(kWidth * floors);
-    m.NE = static_cast<std::int16_t>(columns + beams);
-    m.NS = kWidth;
-    m.NPJ = static_cast<std::int16_t>(floors - 1);
-    m.NPF = static_cast<std::int16_t>(beams);
-    if (DimensionTables(m))
-        std::abort();
-    for (int f = 0; f < floors; ++f)
-        for (int c = 0; c < kWidth; ++c) {
-            const auto node = static_cast<std::size_t>(f * kWidth + c + 1);
-            m.X(node) = 6.0 * c;
-            m.Y(node) = 3.5 * f;
-        }
-    for (int c = 1; c <= kWidth; ++c) {
-        const auto s = static_cast<std::size_t>(c);
-        m.JS(s, 1) = static_cast<std::int16_t>(c);
-        m.JS(s, 2) = m.JS(s, 3) = m.JS(s, 4) = 1;
-    }
-    std::size_t e = 0, load = 0;
-    for (int f = 1; f < floors; ++f) {
-        for (int c = 0; c < kWidth; ++c) {
-            ++e;
-            m.JE(e, 1) = static_cast<std::int16_t>((f - 1) * kWidth + c + 1);
-            m.JE(e, 2) = static_cast<std::int16_t>(f * kWidth + c + 1);
-            m.EA(e) = 4e6;
-            m.EI(e) = 8e4;
-        }
-        for (int c = 0; c + 1 < kWidth; ++c) {
-            ++e;
-            m.JE(e, 1) = static_cast<std::int16_t>(f * kWidth + c + 1);
-            m.JE(e, 2) = static_cast<std::int16_t>(f * kWidth + c + 2);
-            m.EA(e) = 3e6;
-            m.EI(e) = 6e4;
-            ++load;
-            m.PF(load, 1) = static_cast<double>(e);
-            m.PF(load, 2) = 1;
-            m.PF(load, 3) = 6;
-            m.PF(load, 4) = -12.5;
-        }
-        const auto j = static_cast<std::size_t>(f);
-        m.PJ(j, 1) = f * kWidth + 1 + 0.1;
-        m.PJ(j, 2) = 10;
-    }
-    return m;
+    return generatedFrame(4, nodes / 5 - 1);
 }
 
 // The whole "开始计算": numbering, loads, band, assembly, elimination and
@@ -126,61 +80,6 @@ void BM_ProjectTextRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectTextRoundTrip)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(15000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// The frames of the framewizard benchmark: `bays` bays of span 6 and
-// `storeys` storeys of height 3.5, the ground nodes clamped, numbered level by
-// level (band 3 x (bays + 1) + 3); a horizontal load at every level and a
-// load of type 1 on every beam. Element and node counts are 16-bit numbers
-// here, which caps the frames at about 50,000 unknowns.
-ProjectModel frame(int bays, int storeys)
-{
-    const int perLevel = bays + 1;
-    ProjectModel m;
-    m.NE = static_cast<std::int16_t>(perLevel * storeys + bays * storeys);
-    m.NJ = static_cast<std::int16_t>(perLevel * (storeys + 1));
-    m.NS = static_cast<std::int16_t>(perLevel);
-    m.NPJ = static_cast<std::int16_t>(storeys);
-    m.NPF = static_cast<std::int16_t>(bays * storeys);
-    if (DimensionTables(m))
-        std::abort();
-    for (int level = 0; level <= storeys; ++level)
-        for (int c = 0; c < perLevel; ++c) {
-            const auto node = static_cast<std::size_t>(level * perLevel + c + 1);
-            m.X(node) = 6.0 * c;
-            m.Y(node) = 3.5 * level;
-        }
-    for (int c = 1; c <= perLevel; ++c) {
-        const auto s = static_cast<std::size_t>(c);
-        m.JS(s, 1) = static_cast<std::int16_t>(c);
-        m.JS(s, 2) = m.JS(s, 3) = m.JS(s, 4) = 1;
-    }
-    std::size_t e = 0, load = 0;
-    for (int level = 1; level <= storeys; ++level) {
-        for (int c = 0; c < perLevel; ++c) {
-            ++e;
-            m.JE(e, 1) = static_cast<std::int16_t>((level - 1) * perLevel + c + 1);
-            m.JE(e, 2) = static_cast<std::int16_t>(level * perLevel + c + 1);
-            m.EA(e) = 4.2e6;
-            m.EI(e) = 1.1e5;
-        }
-        for (int c = 0; c < bays; ++c) {
-            ++e;
-            m.JE(e, 1) = static_cast<std::int16_t>(level * perLevel + c + 1);
-            m.JE(e, 2) = static_cast<std::int16_t>(level * perLevel + c + 2);
-            m.EA(e) = 5.0e6;
-            m.EI(e) = 2.3e5;
-            ++load;
-            m.PF(load, 1) = static_cast<double>(e);
-            m.PF(load, 2) = 1;
-            m.PF(load, 3) = 3;
-            m.PF(load, 4) = -20;
-        }
-        const auto j = static_cast<std::size_t>(level);
-        m.PJ(j, 1) = level * perLevel + 1 + 0.1;
-        m.PJ(j, 2) = 12;
-    }
-    return m;
-}
-
 // A solver holding the assembled system of a frame, and its copy.
 struct Assembled {
     ProjectModel model;
@@ -188,7 +87,7 @@ struct Assembled {
     std::vector<double> KB, P;
     std::size_t n = 0, b = 0;
 
-    Assembled(int bays, int storeys) : model(frame(bays, storeys)), solver(model)
+    Assembled(int bays, int storeys) : model(generatedFrame(bays, storeys)), solver(model)
     {
         solver::LineCollector out;
         if (!solver.Run(out).ok())  // numbering, load vector and band width
@@ -266,7 +165,7 @@ void BM_EliminationPlain(benchmark::State& state)
 // The whole "开始计算" with its report lines, on the same frames.
 void BM_Computation(benchmark::State& state)
 {
-    ProjectModel m = frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    ProjectModel m = generatedFrame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t n = 0, b = 0;
     for (auto _ : state) {
         solver::PlaneFrameSolver s(m);

@@ -5,6 +5,7 @@
 // layer included), and each painted on a 1600 x 1200 picture.
 
 #include "frameproject/model/project.h"
+#include "generated_frame.h"
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
@@ -23,63 +24,10 @@ using namespace frameproject;
 
 namespace {
 
-constexpr int kWidth = 5;
-constexpr int kFloors = 557;  // the ground row included
-
-ProjectModel generated()
-{
-    const int columns = kWidth * (kFloors - 1);
-    const int beams = (kWidth - 1) * (kFloors - 1);
-    ProjectModel m;
-    m.NJ = static_cast<std::int16_t>(kWidth * kFloors);
-    m.NE = static_cast<std::int16_t>(columns + beams);
-    m.NS = kWidth;
-    m.NPJ = static_cast<std::int16_t>(kFloors - 1);
-    m.NPF = static_cast<std::int16_t>(beams);
-    if (DimensionTables(m))
-        std::abort();
-    for (int f = 0; f < kFloors; ++f)
-        for (int c = 0; c < kWidth; ++c) {
-            const auto node = static_cast<std::size_t>(f * kWidth + c + 1);
-            m.X(node) = 6.0 * c;
-            m.Y(node) = 3.5 * f;
-        }
-    for (int c = 1; c <= kWidth; ++c) {
-        const auto s = static_cast<std::size_t>(c);
-        m.JS(s, 1) = static_cast<std::int16_t>(c);
-        m.JS(s, 2) = m.JS(s, 3) = m.JS(s, 4) = 1;
-    }
-    std::size_t e = 0, load = 0;
-    for (int f = 1; f < kFloors; ++f) {
-        for (int c = 0; c < kWidth; ++c) {
-            ++e;
-            m.JE(e, 1) = static_cast<std::int16_t>((f - 1) * kWidth + c + 1);
-            m.JE(e, 2) = static_cast<std::int16_t>(f * kWidth + c + 1);
-            m.EA(e) = 4e6;
-            m.EI(e) = 8e4;
-        }
-        for (int c = 0; c + 1 < kWidth; ++c) {
-            ++e;
-            m.JE(e, 1) = static_cast<std::int16_t>(f * kWidth + c + 1);
-            m.JE(e, 2) = static_cast<std::int16_t>(f * kWidth + c + 2);
-            m.EA(e) = 4e6;
-            m.EI(e) = 8e4;
-            ++load;
-            m.PF(load, 1) = static_cast<double>(e);
-            m.PF(load, 2) = 1;
-            m.PF(load, 3) = 6;
-            m.PF(load, 4) = -10;
-        }
-        m.PJ(static_cast<std::size_t>(f), 1) = f * kWidth + 1 + 0.1;
-        m.PJ(static_cast<std::size_t>(f), 2) = 5;
-    }
-    return m;
-}
-
 const pictures::FrameResults& results()
 {
     static const pictures::FrameResults r = [] {
-        ProjectModel m = generated();
+        ProjectModel m = generatedFrame(4, 556);
         solver::LineCollector out;
         solver::PlaneFrameSolver s(m);
         if (!s.Run(out).ok())
