@@ -17,6 +17,8 @@ function(suite_qttest name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
+  # Drivers the screen tests of several programs share live in tests/support/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   # Qt and fontconfig keep caches alive until exit; leak reports from them are noise.
   set_tests_properties(${name} PROPERTIES TIMEOUT 600

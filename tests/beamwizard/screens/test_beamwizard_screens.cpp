@@ -12,6 +12,7 @@
 #include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/textsurface.h"
+#include "support/picture_screen_driver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,10 @@
 #include <cmath>
 
 using namespace beamwizard;
+
+using picture_driver::choose;
+using picture_driver::option;
+using picture_driver::pictureLabels;
 
 namespace {
 
@@ -107,23 +112,8 @@ const QStringList kWorkedResults{
         QStringLiteral(" 3.75") + sp(8) + QStringLiteral(" 3.75"),
 };
 
-QStringList pictureLabels(const platform::PictureScreen* s)
-{
-    QStringList out;
-    for (const auto& l : s->view()->drawing().labels)
-        out << QString::fromStdString(l.text);
-    return out;
-}
 
-QRadioButton* option(const platform::PictureScreen* s, int number)
-{
-    return s->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(number));
-}
 
-void choose(QRadioButton* option)
-{
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/fixed_end_forces.h"
 #include "frameproject/solver/solver.h"
+#include "project_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,10 @@
 #include <vector>
 
 using namespace frameproject;
+using namespace frameproject::builders;
 using namespace frameproject::pictures;
 
 namespace {
-
-ProjectModel dimensioned(int ne, int nj, int ns, int npj, int npf)
-{
-    ProjectModel m;
-    m.NE = static_cast<std::int16_t>(ne);
-    m.NJ = static_cast<std::int16_t>(nj);
-    m.NS = static_cast<std::int16_t>(ns);
-    m.NPJ = static_cast<std::int16_t>(npj);
-    m.NPF = static_cast<std::int16_t>(npf);
-    EXPECT_FALSE(DimensionTables(m));
-    return m;
-}
-
-void setSpecial(ProjectModel& m, std::size_t s, int node, int u, int v, int z)
-{
-    m.JS(s, 1) = static_cast<std::int16_t>(node);
-    m.JS(s, 2) = static_cast<std::int16_t>(u);
-    m.JS(s, 3) = static_cast<std::int16_t>(v);
-    m.JS(s, 4) = static_cast<std::int16_t>(z);
-}
-
-void setElement(ProjectModel& m, std::size_t e, int a, int b, double ea, double ei)
-{
-    m.JE(e, 1) = static_cast<std::int16_t>(a);
-    m.JE(e, 2) = static_cast<std::int16_t>(b);
-    m.EA(e) = ea;
-    m.EI(e) = ei;
-}
 
 // The example project file: portal of 4 nodes, fixed feet, 10 at node 2
 // along x, uniform load -10 over the beam.

@@ -1,6 +1,7 @@
 #include "common/band_solver.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
+#include "project_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,10 @@
 #include <vector>
 
 using namespace frameproject;
+using namespace frameproject::builders;
 using namespace frameproject::solver;
 
 namespace {
-
-ProjectModel dimensioned(int ne, int nj, int ns, int npj, int npf)
-{
-    ProjectModel m;
-    m.NE = static_cast<std::int16_t>(ne);
-    m.NJ = static_cast<std::int16_t>(nj);
-    m.NS = static_cast<std::int16_t>(ns);
-    m.NPJ = static_cast<std::int16_t>(npj);
-    m.NPF = static_cast<std::int16_t>(npf);
-    EXPECT_FALSE(DimensionTables(m));
-    return m;
-}
-
-void setNode(ProjectModel& m, std::size_t i, double x, double y)
-{
-    m.X(i) = x;
-    m.Y(i) = y;
-}
-
-void setSpecial(ProjectModel& m, std::size_t s, int node, int u, int v, int z)
-{
-    m.JS(s, 1) = static_cast<std::int16_t>(node);
-    m.JS(s, 2) = static_cast<std::int16_t>(u);
-    m.JS(s, 3) = static_cast<std::int16_t>(v);
-    m.JS(s, 4) = static_cast<std::int16_t>(z);
-}
-
-void setElement(ProjectModel& m, std::size_t e, int a, int b, double ea, double ei)
-{
-    m.JE(e, 1) = static_cast<std::int16_t>(a);
-    m.JE(e, 2) = static_cast<std::int16_t>(b);
-    m.EA(e) = ea;
-    m.EI(e) = ei;
-}
 
 // Node 1 at (0, 0) clamped, node 2 at (2, 0), element 1 -> 2, EA 1e6, EI 1e4,
 // optional nodal load 2.2 = -10.

@@ -14,6 +14,7 @@
 #include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/textsurface.h"
+#include "support/picture_screen_driver.h"
 
 #include <QApplication>
 #include <QColor>
@@ -38,6 +39,10 @@
 
 using namespace frameproject;
 using namespace frameproject::screens;
+
+using picture_driver::choose;
+using picture_driver::option;
+using picture_driver::pictureLabels;
 
 namespace {
 
@@ -155,23 +160,8 @@ QString shownScreen()
     return names.join(QLatin1Char(','));
 }
 
-QStringList pictureLabels(const platform::PictureScreen* s)
-{
-    QStringList out;
-    for (const auto& l : s->view()->drawing().labels)
-        out << QString::fromStdString(l.text);
-    return out;
-}
 
-QRadioButton* option(const platform::PictureScreen* s, int number)
-{
-    return s->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(number));
-}
 
-void choose(QRadioButton* option)
-{
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "drawing/drawing.h"
 #include "platform/picturescreen.h"
 #include "platform/pictureview.h"
+#include "support/picture_screen_driver.h"
 
 #include <QFile>
 #include <QImage>
@@ -21,13 +22,6 @@ using driver::click;
 
 namespace {
 
-QStringList labelsOf(const platform::PictureScreen* s)
-{
-    QStringList out;
-    for (const auto& l : s->view()->drawing().labels)
-        out << QString::fromStdString(l.text);
-    return out;
-}
 
 QStringList itemsOf(const QListWidget* list)
 {
@@ -116,16 +110,16 @@ private slots:
         for (const auto& c : cases) {
             auto* option = s->findChild<QRadioButton*>(QLatin1String(c.option));
             QVERIFY(option && option->isEnabled());
-            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+            picture_driver::choose(option);
             QVERIFY(option->isChecked());
-            const QStringList labels = labelsOf(s);
+            const QStringList labels = picture_driver::pictureLabels(s);
             for (const QString& e : c.expected)
                 QVERIFY2(labels.contains(e), qPrintable(QStringLiteral("%1: %2 not in %3")
                                                             .arg(QLatin1String(c.option), e, labels.join(' '))));
         }
         // Moments carry no sign; shears do.
         s->choose(platform::PictureKind::Moment);
-        QVERIFY(!labelsOf(s).contains(text(P::forces[2][1])));
+        QVERIFY(!picture_driver::pictureLabels(s).contains(text(P::forces[2][1])));
     }
 
     void backShowsTheResultsUnchanged()
@@ -163,7 +157,7 @@ private slots:
         const QStringList row = again->List2->item(2)->text().split(' ', Qt::SkipEmptyParts);
         const double m = common::parseLenient(row.at(3).toStdString());
         QCOMPARE(openPictures(again), s);
-        QVERIFY(labelsOf(s).contains(text(std::abs(m))));
+        QVERIFY(picture_driver::pictureLabels(s).contains(text(std::abs(m))));
     }
 
     void savesPngSvgAndPdfWithTheValueLabels()
