@@ -36,7 +36,7 @@ protected:
         fs::create_directories(folder);
         ASSERT_TRUE(ParseProject(model, kOldFile).complete);
         model.X(2) = 5;  // the change the save carries
-        model.ProjectName = "p";
+        model.ProjectName = std::string("p");  // a char* here trips a false -Wrestrict of GCC 12 at -O3
     }
     void TearDown() override
     {
