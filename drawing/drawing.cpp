@@ -797,6 +797,14 @@ double textWidth(std::string_view text, double height)
     return height * (0.6 * narrow + 1.0 * wide);
 }
 
+void addLabel(Drawing& drawing, Label label)
+{
+    const Box b = labelBox(label);
+    drawing.labels.push_back(std::move(label));
+    if (!b.empty())
+        extend(drawing.bounds, b);
+}
+
 Box labelBox(const Label& label)
 {
     const double h = label.height;

@@ -325,6 +325,10 @@ std::string valueText(double value);
 // Estimated box of a label (same estimate the placement works with).
 Box labelBox(const Label& label);
 
+// Adds a label a program places itself (a note, a span's length) and widens
+// the drawing's bounds to hold it.
+void addLabel(Drawing& drawing, Label label);
+
 // Estimated width of a text of the given height: CJK characters are square,
 // others about 0.6 of the height.
 double textWidth(std::string_view text, double height);

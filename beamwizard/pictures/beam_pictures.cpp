@@ -34,18 +34,6 @@ std::vector<double> nodePositions(const BeamModel& m)
     return x;
 }
 
-void addLabel(drawing::Drawing& d, drawing::Label label)
-{
-    const drawing::Box b = drawing::labelBox(label);
-    d.labels.push_back(std::move(label));
-    if (b.empty())
-        return;
-    d.bounds.left = std::min(d.bounds.left, b.left);
-    d.bounds.right = std::max(d.bounds.right, b.right);
-    d.bounds.bottom = std::min(d.bounds.bottom, b.bottom);
-    d.bounds.top = std::max(d.bounds.top, b.top);
-}
-
 double textHeight(const drawing::Drawing& d) { return 0.9 * d.unit; }
 
 }  // namespace
@@ -143,10 +131,10 @@ drawing::Drawing drawPicture(const BeamModel& m, Picture picture, const drawing:
             const auto& member = s.members[k];
             const double mid = 0.5 * (member.start.x + member.end.x);
             const int span = static_cast<int>(k) + 1;
-            addLabel(d, {{mid, -1.2 * d.unit}, "L=" + drawing::valueText(static_cast<double>(*m.L.at(span))),
+            drawing::addLabel(d, {{mid, -1.2 * d.unit}, "L=" + drawing::valueText(static_cast<double>(*m.L.at(span))),
                          drawing::Anchor::Top, h, drawing::TextStyle::LoadValue});
             if (const std::optional<float> ei = m.EI.at(span))
-                addLabel(d, {{mid, -1.2 * d.unit - 1.3 * h}, "EI=" + drawing::valueText(static_cast<double>(*ei)),
+                drawing::addLabel(d, {{mid, -1.2 * d.unit - 1.3 * h}, "EI=" + drawing::valueText(static_cast<double>(*ei)),
                              drawing::Anchor::Top, h, drawing::TextStyle::LoadValue});
         }
         return d;

@@ -170,18 +170,6 @@ std::string typeMark(int type)
     return std::string(marks[type - 7]) + " ";
 }
 
-void addLabel(drawing::Drawing& d, drawing::Label label)
-{
-    const drawing::Box b = drawing::labelBox(label);
-    d.labels.push_back(std::move(label));
-    if (b.empty())
-        return;
-    d.bounds.left = std::min(d.bounds.left, b.left);
-    d.bounds.right = std::max(d.bounds.right, b.right);
-    d.bounds.bottom = std::min(d.bounds.bottom, b.bottom);
-    d.bounds.top = std::max(d.bounds.top, b.top);
-}
-
 // A rotation held alone has no support symbol: say so beside the node.
 void addRotationNotes(drawing::Drawing& d, const ProjectModel& m)
 {
@@ -191,7 +179,7 @@ void addRotationNotes(drawing::Drawing& d, const ProjectModel& m)
         if (r[i].present && c[3] == 1 && c[1] != 1 && c[2] != 1) {
             const double h = 0.9 * d.unit;
             const Point at = nodeAt(m, i);
-            addLabel(d, {{at.x + 0.5 * d.unit, at.y - 0.5 * d.unit}, "转角约束", drawing::Anchor::TopLeft, h,
+            drawing::addLabel(d, {{at.x + 0.5 * d.unit, at.y - 0.5 * d.unit}, "转角约束", drawing::Anchor::TopLeft, h,
                          drawing::TextStyle::Note});
         }
     }
