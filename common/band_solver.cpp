@@ -138,9 +138,10 @@ void updateSomeAvx2(double* dst, const double* const* src, const double* f, std:
 //
 // Each multiplier serves one row only, so it is divided out where that row
 // is updated rather than all of a pivot's at once: the divisions then overlap
-// the previous row's vector work instead of stalling before it, which was a
-// tenth of the time at band 96. The row's right-hand side and cancellation
-// measure follow in pivot order, as the plain loops do them.
+// the previous row's vector work instead of stalling before it (they took
+// some 7 % of the time at band 96 when done all at once). The row's
+// right-hand side and cancellation measure follow in pivot order, as the
+// plain loops do them.
 __attribute__((target("avx2"))) bool eliminateAvx2(const System& s, double* scale, bool skipZero,
                                                    const PivotCheck& check)
 {

@@ -10,8 +10,8 @@
 // (c = i .. r+b-1) becomes K[i][c] - K[r][c] * f, a product and a difference
 // each rounded, never fused; F[i] becomes F[i] - F[r] * f. Back substitution
 // sums in ascending column order. On processors with AVX2 the elimination
-// takes four pivot rows at a time, so each band row passes through the cache
-// once per four pivots instead of once per pivot, and works on four columns
+// takes eight pivot rows at a time, so each band row passes through the cache
+// once per eight pivots instead of once per pivot, and works on four columns
 // per instruction; every element still sees the same operations in the same
 // order, so both paths give the same bits.
 
