@@ -10,9 +10,9 @@
 namespace common {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-// The lenient parse skips blanks, tabs and line feeds only: a carriage
-// return ends the number like any other character.
+// Both parses pass over blanks, tabs and line feeds only (the lenient one
+// anywhere, the strict one around the number): a carriage return is like any
+// other character, so a text the strict parse takes reads the same leniently.
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -167,8 +167,8 @@ template <typename T>
 std::optional<T> strict(std::string_view text)
 {
     std::size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
+    while (b < e && isSkipped(text[b])) ++b;
+    while (e > b && isSkipped(text[e - 1])) --e;
     const std::string_view core = text.substr(b, e - b);
     const Scanned n = scanNumber(core);
     if (n.length == 0 || n.length != core.size()) return std::nullopt;

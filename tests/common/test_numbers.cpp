@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ParseTable, ::testing::Values(
     ParseCase{"1\t\n2", 12, none},
     ParseCase{"1\r2", 1, none},  // a carriage return is not skipped
     ParseCase{"1\r\n2", 1, none},
+    ParseCase{"\r\r\r 82", 0, none},  // nor trimmed around a strict number
+    ParseCase{"82\r", 82, none},
     ParseCase{"- 2", -2, none},
     ParseCase{"&H1F", 31, 31},
     ParseCase{"&hff", 255, 255},
