@@ -12,6 +12,16 @@
 // is not timed. BM_Sub13 also reports, from runs taken in turn, the ratios of
 // its median time to the medians of both libraries (over_reference,
 // over_openblas) and whether the vector path gave the plain path's bits.
+//
+// At the small sizes (930 and 9,300 unknowns at band 96) the OpenBLAS time
+// taken in turn is mostly some 5-8 % above that of BM_OpenBlas (once, on a
+// busy machine, 3 % below), while sub13's two times agree. They are
+// different samples: in turn, each OpenBLAS run follows the reference
+// LAPACK, which has pushed OpenBLAS's code and blocking buffers out of the
+// first- and second-level caches (a second OpenBLAS run taken right after
+// the first was 2 % faster); BM_OpenBlas is the mean of hundreds of runs
+// back to back, all warm. over_openblas thus flatters sub13 a little at
+// these sizes; compare its time with BM_OpenBlas as well.
 
 #include "../band_reference.h"
 
