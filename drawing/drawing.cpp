@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace drawing {
 
@@ -33,6 +34,27 @@ Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point operator*(Point a, double f) { return {a.x * f, a.y * f}; }
 double length(Point a) { return std::hypot(a.x, a.y); }
 Point perp(Point a) { return {-a.y, a.x}; }  // a quarter turn counter-clockwise
+
+// A member's length and unit axes: t along it, n a quarter turn from t.
+// A member past the list or of no usable length has nothing to draw.
+struct Axes {
+    const Member* member = nullptr;
+    double L = 0;
+    Point t, n;
+};
+
+std::optional<Axes> memberAxes(const Structure& structure, std::size_t index)
+{
+    if (index >= structure.members.size())
+        return std::nullopt;
+    const Member& m = structure.members[index];
+    const Point d = m.end - m.start;
+    const double L = length(d);
+    if (!(L > 0) || !std::isfinite(L))
+        return std::nullopt;
+    const Point t = d * (1 / L);
+    return Axes{&m, L, t, perp(t)};
+}
 Point unitOf(Point a, Point fallback = {1, 0})
 {
     const double l = length(a);
@@ -551,15 +573,11 @@ std::string loadText(const std::string& text, double value)
 
 void memberLoad(Context& cx, const MemberLoad& load, bool values)
 {
-    if (load.member >= cx.structure.members.size())
+    const auto axes = memberAxes(cx.structure, load.member);
+    if (!axes)
         return;
-    const Member& m = cx.structure.members[load.member];
-    const Point d = m.end - m.start;
-    const double L = length(d);
-    if (!(L > 0) || !std::isfinite(L))
-        return;
-    const Point t = d * (1 / L);
-    const Point n = perp(t);
+    const Member& m = *axes->member;
+    const Point t = axes->t, n = axes->n;
     const double u = cx.unit;
     switch (load.kind) {
     case MemberLoadKind::Force: {
@@ -674,15 +692,12 @@ void memberLoad(Context& cx, const MemberLoad& load, bool values)
 
 void endMarker(Context& cx, const EndMarker& mk, bool values)
 {
-    if (mk.member >= cx.structure.members.size())
+    const auto axes = memberAxes(cx.structure, mk.member);
+    if (!axes)
         return;
-    const Member& m = cx.structure.members[mk.member];
-    const Point d = m.end - m.start;
-    const double L = length(d);
-    if (!(L > 0) || !std::isfinite(L))
-        return;
-    const Point t = d * (1 / L);
-    const Point n = perp(t);
+    const Member& m = *axes->member;
+    const double L = axes->L;
+    const Point t = axes->t, n = axes->n;
     const double u = cx.unit;
     // Symbols sit a little inside the member so that the two ends of a
     // member and the members meeting at a node keep apart.
@@ -1028,15 +1043,12 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
     std::vector<SignMark> signs;
 
     for (const MemberDiagram& md : diagram.members) {
-        if (md.member >= structure.members.size() || md.stations.empty())
+        const auto axes = memberAxes(structure, md.member);
+        if (!axes || md.stations.empty())
             continue;
-        const Member& m = structure.members[md.member];
-        const Point d = m.end - m.start;
-        const double L = length(d);
-        if (!(L > 0) || !std::isfinite(L))
-            continue;
-        const Point t = d * (1 / L);
-        const Point n = perp(t) * (md.positiveSide < 0 ? -1.0 : 1.0);
+        const Member& m = *axes->member;
+        const Point t = axes->t;
+        const Point n = axes->n * (md.positiveSide < 0 ? -1.0 : 1.0);
         const auto& st = md.stations;
         auto axis = [&](double x) { return m.start + t * x; };
         auto tip = [&](double x, double v) { return axis(x) + n * (clean(v) * scale); };
