@@ -200,6 +200,17 @@ private:
         QTest::keyClick(form1->Text1, Qt::Key_Return);
     }
 
+    // The portal project read from its file, its counts confirmed, and Form8
+    // opened from the node editor's place in the flow.
+    Form8* portalOnForm8()
+    {
+        writeFile(QStringLiteral("portal.txt"), kPortalFile);
+        openByEnter(QStringLiteral("portal"));
+        click(shown<Form2>()->Command1);
+        platform::close<Form3>();
+        return platform::open<Form8>();
+    }
+
     // Form2 with five counts typed, then "确  定".
     void confirmCounts(const QStringList& counts)
     {
@@ -742,11 +753,7 @@ private slots:
     // confirming them keeps the entries of a project read from its file.
     void clearAndRestartKeepsAReadProject()
     {
-        writeFile(QStringLiteral("portal.txt"), kPortalFile);
-        openByEnter(QStringLiteral("portal"));
-        click(shown<Form2>()->Command1);
-        platform::close<Form3>();
-        Form8* form8 = platform::open<Form8>();
+        Form8* form8 = portalOnForm8();
         click(form8->Command1);
         click(form8->Command4);
         QCOMPARE(shownScreen(), QStringLiteral("Form2"));
@@ -878,11 +885,7 @@ private slots:
 
     void failedSaveIsReported()
     {
-        writeFile(QStringLiteral("portal.txt"), kPortalFile);
-        openByEnter(QStringLiteral("portal"));
-        click(shown<Form2>()->Command1);
-        platform::close<Form3>();
-        Form8* form8 = platform::open<Form8>();
+        Form8* form8 = portalOnForm8();
         setProjectFolder(file(QStringLiteral("gone")));
         click(form8->Command1);
         QCOMPARE(m_dialogs->messages().size(), 1);
@@ -957,11 +960,7 @@ private slots:
     // shows Form8 as it was.
     void picturesFromForm8()
     {
-        writeFile(QStringLiteral("portal.txt"), kPortalFile);
-        openByEnter(QStringLiteral("portal"));
-        click(shown<Form2>()->Command1);
-        platform::close<Form3>();
-        Form8* form8 = platform::open<Form8>();
+        Form8* form8 = portalOnForm8();
         click(form8->Command1);
         const QStringList echo = listLines(form8->List1);
 
@@ -1013,11 +1012,7 @@ private slots:
     // A mechanism: the message, then only the structure to look for what is missing.
     void afterAFailedComputationOnlyTheStructure()
     {
-        writeFile(QStringLiteral("portal.txt"), kPortalFile);
-        openByEnter(QStringLiteral("portal"));
-        click(shown<Form2>()->Command1);
-        platform::close<Form3>();
-        Form8* form8 = platform::open<Form8>();
+        Form8* form8 = portalOnForm8();
         click(form8->Command3);  // computed: all five
         QVERIFY(!theProject().ResultText.empty());
         // Both feet on rollers: the frame slides away.
@@ -1039,11 +1034,7 @@ private slots:
     // project; "返回" shows Form9 with its text.
     void picturesFromForm9()
     {
-        writeFile(QStringLiteral("portal.txt"), kPortalFile);
-        openByEnter(QStringLiteral("portal"));
-        click(shown<Form2>()->Command1);
-        platform::close<Form3>();
-        Form8* form8 = platform::open<Form8>();
+        Form8* form8 = portalOnForm8();
         click(form8->Command3);
         click(form8->Command5);
         Form9* form9 = shown<Form9>();
