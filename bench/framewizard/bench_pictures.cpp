@@ -5,7 +5,7 @@
 // pictures (compute, build the first picture, paint it).
 
 #include "framewizard/engine/analysis.h"
-#include "framewizard/engine/pictures.h"
+#include "framewizard/pictures/frame_pictures.h"
 #include "generated_frame.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using framewizard::engine::FrameAnalysis;
-namespace engine = framewizard::engine;
+namespace engine = framewizard::pictures;
 
 struct Solved {
     FrameModel model = makeFrame(50, 50);

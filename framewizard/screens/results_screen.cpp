@@ -6,7 +6,7 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "framewizard/engine/analysis.h"
-#include "framewizard/engine/pictures.h"
+#include "framewizard/pictures/frame_pictures.h"
 #include "framewizard/engine/results_text.h"
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
@@ -62,7 +62,7 @@ std::vector<std::string> itemsOf(const QListWidget* list)
 struct Form5::Pictures {
     drawing::Structure structure;
     drawing::Loads loads;
-    engine::FramePictures results;
+    framewizard::pictures::FramePictures results;
     std::vector<drawing::DeformedMember> deformed;
 };
 
@@ -152,10 +152,10 @@ std::shared_ptr<const Form5::Pictures> Form5::pictures()
     if (!m_pictures && m_analysis) {
         auto p = std::make_shared<Pictures>();
         const FrameModel& model = m_analysis->model();
-        p->structure = engine::frameStructure(model);
-        p->loads = engine::frameLoads(model);
-        p->results = engine::computeFramePictures(*m_analysis);
-        p->deformed = engine::frameDeformed(p->results);
+        p->structure = framewizard::pictures::frameStructure(model);
+        p->loads = framewizard::pictures::frameLoads(model);
+        p->results = framewizard::pictures::computeFramePictures(*m_analysis);
+        p->deformed = framewizard::pictures::frameDeformed(p->results);
         m_pictures = std::move(p);
     }
     return m_pictures;
@@ -181,13 +181,13 @@ void Form5::showPictures()
             return drawing::drawDeformed(data->structure, data->deformed, options);
         case platform::PictureKind::Moment:
             return drawing::drawDiagram(data->structure,
-                                        engine::frameDiagram(data->results, drawing::DiagramKind::Moment), options);
+                                        framewizard::pictures::frameDiagram(data->results, drawing::DiagramKind::Moment), options);
         case platform::PictureKind::Shear:
             return drawing::drawDiagram(data->structure,
-                                        engine::frameDiagram(data->results, drawing::DiagramKind::Shear), options);
+                                        framewizard::pictures::frameDiagram(data->results, drawing::DiagramKind::Shear), options);
         case platform::PictureKind::Axial:
             return drawing::drawDiagram(data->structure,
-                                        engine::frameDiagram(data->results, drawing::DiagramKind::Axial), options);
+                                        framewizard::pictures::frameDiagram(data->results, drawing::DiagramKind::Axial), options);
         }
         return drawing::Drawing{};
     });
