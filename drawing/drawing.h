@@ -208,6 +208,7 @@ enum class Ink {
     DiagramPositive,   // shear / axial area with positive values
     DiagramNegative,   // shear / axial area with negative values
     Node,              // node dots
+    Leader,            // thin line from a moved label to its point
 };
 
 enum class TextStyle {
