@@ -64,10 +64,21 @@ private:
     int cols_ = 1, rows_ = 1;
 };
 
+// +1 when a member's y' is the side positive shear and axial force go:
+// above for members nearer horizontal, left for members nearer vertical.
+double directionSide(Point t)
+{
+    return std::abs(t.x) >= std::abs(t.y) ? (t.x >= 0 ? 1.0 : -1.0) : (t.y >= 0 ? 1.0 : -1.0);
+}
+
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
 }  // namespace
 
 Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Options& options)
 {
+    if (!readable(structure))
+        return unreadablePicture();
     const double u = symbolUnit(structure);
     Context cx(structure, u, labelArea(structure));
     cx.members(Ink::Structure);
@@ -90,6 +101,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         Point along;
         double lean;
         std::string text;
+        int priority;
     };
     std::vector<Pending> pending;
     struct SignMark {
@@ -108,7 +120,10 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             continue;
         const Member& m = *axes->member;
         const Point t = axes->t;
-        const Point n = axes->n * (md.positiveSide < 0 ? -1.0 : 1.0);
+        // Shear and axial force go by the member's direction in the plane, so
+        // that the node order of a member does not turn its picture over.
+        const double side = signedKind ? directionSide(t) : 1.0;
+        const Point n = axes->n * ((md.positiveSide < 0 ? -1.0 : 1.0) * side);
         const auto& st = md.stations;
         auto axis = [&](double x) { return m.start + t * x; };
         auto tip = [&](double x, double v) { return axis(x) + n * (clean(v) * scale); };
@@ -189,10 +204,10 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         closeRegion(st.back().x);
         outline.push_back(axis(st.back().x));
         if (md.dashed) {
-            // The ordinates at the ends solid, the line between them dashed.
+            // Only the end values are known: their ordinates, nothing between
+            // that would suggest a shape inside the span.
             cx.line({outline.front(), outline[1]}, Ink::DiagramOutline);
             cx.line({outline[outline.size() - 2], outline.back()}, Ink::DiagramOutline);
-            cx.line(std::vector<Point>(outline.begin() + 1, outline.end() - 1), Ink::DiagramOutline, true);
         } else {
             cx.line(std::move(outline), Ink::DiagramOutline);
         }
@@ -200,7 +215,12 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         if (!options.showValues)
             continue;
         // Labels: ends, both sides of each jump, flagged stations; one per point.
-        std::vector<std::pair<std::size_t, double>> wanted;  // station, lean along the member
+        struct Wanted {
+            std::size_t station;
+            double lean;  // along the member
+            int priority; // ends and jumps first; then extremes; load points last
+        };
+        std::vector<Wanted> wanted;
         for (std::size_t i = 0; i < st.size(); ++i) {
             const bool first = i == 0, last = i + 1 == st.size();
             const bool jumpBefore = i > 0 && st[i - 1].x == st[i].x;
@@ -214,23 +234,26 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                 lean = 1;
             if (last || (jumpAfter && !first))
                 lean = -1;
-            // Skip a repeat of the same value at the same point, and an
-            // interior label that would only repeat the text of its neighbour.
+            // A value equal in the digits shown to the one just labelled, at
+            // the same point or closer than a label's width, is written once.
             if (!wanted.empty()) {
-                const Station& prev = st[wanted.back().first];
-                if (prev.x == st[i].x && clean(prev.value) == clean(st[i].value))
-                    continue;
-                if (st[i].label && !first && !last && !jumps && std::abs(st[i].x - prev.x) < 2 * cx.text &&
-                    valueText(clean(prev.value)) == valueText(clean(st[i].value)))
+                const Station& prev = st[wanted.back().station];
+                const std::string text = valueText(clean(st[i].value));
+                if (!last && valueText(clean(prev.value)) == text &&
+                    std::abs(st[i].x - prev.x) < textWidth(text, cx.text))
                     continue;
             }
-            wanted.push_back({i, lean});
+            const bool loadPoint = jumpBefore || jumpAfter;
+            wanted.push_back({i, lean, first || last || jumps ? 0 : (loadPoint ? 4 : 1)});
         }
-        for (const auto& [i, lean] : wanted) {
+        for (const auto& [i, lean, prio] : wanted) {
             const double v = clean(st[i].value);
             const Point out = n * (v < 0 ? -1.0 : 1.0);
             std::string text = valueText(signedKind ? v : std::abs(v));
-            pending.push_back({tip(st[i].x, v), out, t, lean, std::move(text)});
+            // End values alone carry their sign as a mark, having no area to hold one.
+            if (md.dashed && signedKind && v != 0)
+                text = (v > 0 ? "⊕" : "⊖") + valueText(std::abs(v));
+            pending.push_back({tip(st[i].x, v), out, t, lean, std::move(text), prio});
         }
     }
     cx.drawing.labels.reserve(cx.drawing.labels.size() + pending.size() + signs.size());
@@ -239,8 +262,14 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         if (l.ink == Ink::DiagramOutline)
             for (std::size_t i = 1; i < l.points.size(); ++i)
                 cx.placer.addSegment(l.points[i - 1], l.points[i]);
-    for (const Pending& p : pending)
-        cx.place(p.text, TextStyle::DiagramValue, cx.around(p.text, p.tip, p.out, p.along, p.lean));
+    for (const Pending& p : pending) {
+        // An end value stays on its own member's side of the joint.
+        std::vector<Point> c;
+        for (Point q : cx.around(p.text, p.tip, p.out, p.along, p.lean))
+            if (p.lean == 0 || dot(q - p.tip, p.along) * p.lean >= 0)
+                c.push_back(q);
+        cx.ask(p.text, TextStyle::DiagramValue, std::move(c), p.tip, p.priority);
+    }
     // A sign placed outside its own region must not land in another one's area.
     const AreaIndex areas(cx.drawing.polygons, labelArea(structure), 4 * u);
     for (const SignMark& s : signs) {
@@ -254,8 +283,13 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             for (Point cand : cx.around(mark, s.at[k] + s.out * s.ordinate[k], s.out, s.along, 0))
                 if (areas.inside(cand) == s.polygon || areas.inside(cand) == AreaIndex::kNone)
                     c.push_back(cand);
-        cx.place(mark, TextStyle::Sign, c);
+        // Marks of small regions are left out before those of large ones.
+        const double size = *std::max_element(s.ordinate.begin(), s.ordinate.end());
+        if (!c.empty())
+            cx.ask(mark, TextStyle::Sign, std::move(c), s.at[0] + s.out * (s.ordinate[0] / 2), size >= 2 * h ? 2 : 3);
     }
+    if (signedKind && !diagram.members.empty())
+        cx.footnotes.push_back(kSideRule);
     if (!diagram.note.empty()) {
         Box b = emptyBox();
         for (const auto& l : cx.drawing.lines)

@@ -44,7 +44,7 @@ std::string valueText(double value)
     if (!std::isfinite(value))
         return std::isnan(value) ? "NaN" : (value > 0 ? "∞" : "-∞");
     // Rounded to 4 significant digits first ("d.ddde+XX"), so the form is
-    // decided on the rounded value (9999.5 becomes 1E+04).
+    // decided on the rounded value (999,950 becomes 1E+06).
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 3);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
@@ -64,7 +64,10 @@ std::string valueText(double value)
     out.reserve(16);
     if (negative)
         out += '-';
-    if (exponent >= -3 && exponent <= 3) {
+    if (exponent == 4 || exponent == 5) {
+        // Up to 999,999 every integer digit is kept; the rounded value stays below a million.
+        out += std::to_string(static_cast<long long>(std::round(std::abs(value))));
+    } else if (exponent >= -3 && exponent <= 3) {
         if (exponent >= 0) {
             for (int i = 0; i <= exponent; ++i)
                 out += digits[i];

@@ -86,6 +86,8 @@ drawing::Diagram beamDiagram(const BeamModel& m, drawing::DiagramKind kind)
     d.kind = kind;
     if (kind == drawing::DiagramKind::Moment)
         d.note = kMidSpanNote;
+    else if (kind == drawing::DiagramKind::Shear)
+        d.note = kMidSpanShearNote;
     if (!hasResults(m))
         return d;
     const int spans = drawnSpans(m);
