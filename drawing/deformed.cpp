@@ -8,6 +8,8 @@ namespace drawing {
 Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMember>& deformed,
                      const Options&)
 {
+    if (!readable(structure))
+        return unreadablePicture();
     const double u = symbolUnit(structure);
     Context cx(structure, u, labelArea(structure));
     cx.members(Ink::Undeformed);

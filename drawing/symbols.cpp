@@ -267,6 +267,8 @@ void Context::supports()
 
 Drawing drawStructure(const Structure& structure, const Loads& loads, const Options& options)
 {
+    if (!readable(structure))
+        return unreadablePicture();
     const double u = symbolUnit(structure);
     Context cx(structure, u, labelArea(structure));
     cx.members(Ink::Structure);
