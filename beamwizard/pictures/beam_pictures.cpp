@@ -146,4 +146,17 @@ drawing::Drawing drawPicture(const BeamModel& m, Picture picture, const drawing:
     return drawing::drawDiagram(s, beamDiagram(m, kind), options);
 }
 
+bool BeamPictureSet::available(drawing::PictureKind kind) const
+{
+    using K = drawing::PictureKind;
+    return kind == K::StructureAndLoads || (results_ && (kind == K::Moment || kind == K::Shear));
+}
+
+drawing::Drawing BeamPictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
+{
+    using K = drawing::PictureKind;
+    const Picture picture = kind == K::Moment ? Picture::Moment : kind == K::Shear ? Picture::Shear : Picture::StructureAndLoads;
+    return drawPicture(model_, picture, options);
+}
+
 }  // namespace beamwizard::pictures

@@ -11,6 +11,7 @@
 
 #include "beamwizard/model/beam_model.h"
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 
 namespace beamwizard::pictures {
 
@@ -42,5 +43,19 @@ enum class Picture { StructureAndLoads, Moment, Shear };
 
 // "结构与荷载" with every span's length and EI under it, or a diagram.
 drawing::Drawing drawPicture(const BeamModel& model, Picture picture, const drawing::Options& options = {});
+
+// The pictures of a beam: the structure, and the moments and shears once
+// there are results (no axial force in a beam, no deflected shape from end
+// values alone). Keeps a copy: the beam may be changed while they are shown.
+class BeamPictureSet final : public drawing::PictureSet {
+public:
+    explicit BeamPictureSet(const BeamModel& model) : model_(model), results_(hasResults(model)) {}
+    bool available(drawing::PictureKind kind) const override;
+    drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+
+private:
+    BeamModel model_;
+    bool results_;
+};
 
 }  // namespace beamwizard::pictures

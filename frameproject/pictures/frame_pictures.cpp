@@ -550,4 +550,19 @@ drawing::Drawing drawPicture(const FrameResults& results, Picture picture, const
     return d;
 }
 
+drawing::Drawing ProjectPictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
+{
+    if (!results_)
+        return drawStructurePicture(model_, options);
+    using K = drawing::PictureKind;
+    switch (kind) {
+    case K::StructureAndLoads: return drawPicture(*results_, Picture::StructureAndLoads, options);
+    case K::Deformed: return drawPicture(*results_, Picture::Deformed, options);
+    case K::Moment: return drawPicture(*results_, Picture::Moment, options);
+    case K::Shear: return drawPicture(*results_, Picture::Shear, options);
+    case K::Axial: return drawPicture(*results_, Picture::Axial, options);
+    }
+    return {};
+}
+
 }  // namespace frameproject::pictures

@@ -285,4 +285,23 @@ std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures
     return out;
 }
 
+FramePictureSet::FramePictureSet(FrameAnalysis& solved)
+    : structure_(frameStructure(solved.model())), loads_(frameLoads(solved.model())),
+      results_(computeFramePictures(solved)), deformed_(frameDeformed(results_))
+{
+}
+
+drawing::Drawing FramePictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
+{
+    using K = drawing::PictureKind;
+    switch (kind) {
+    case K::StructureAndLoads: return drawing::drawStructure(structure_, loads_, options);
+    case K::Deformed: return drawing::drawDeformed(structure_, deformed_, options);
+    case K::Moment: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Moment), options);
+    case K::Shear: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Shear), options);
+    case K::Axial: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Axial), options);
+    }
+    return {};
+}
+
 }  // namespace framewizard::pictures

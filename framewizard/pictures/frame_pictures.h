@@ -16,6 +16,7 @@
 //   }
 
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 #include "framewizard/engine/analysis.h"
 #include "framewizard/model/frame_model.h"
 
@@ -80,5 +81,21 @@ drawing::Diagram frameDiagram(const FramePictures& pictures, drawing::DiagramKin
 
 // The deformed shape in global displacements.
 std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures);
+
+// The five pictures of a solved frame, computed once from the analysis
+// (which must have run successfully) and kept: the set outlives the screen
+// that made it, and the model may be edited while the pictures are shown.
+class FramePictureSet final : public drawing::PictureSet {
+public:
+    explicit FramePictureSet(FrameAnalysis& solved);
+    bool available(drawing::PictureKind) const override { return true; }
+    drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+
+private:
+    drawing::Structure structure_;
+    drawing::Loads loads_;
+    FramePictures results_;
+    std::vector<drawing::DeformedMember> deformed_;
+};
 
 }  // namespace framewizard::pictures
