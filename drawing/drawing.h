@@ -70,6 +70,8 @@ struct Support {
 };
 
 // A dashed link between two nodes, e.g. one node's freedom tied to another's.
+// Drawn as a curve bowed to one side, so no member under it looks dashed,
+// with its note beside the curve's middle.
 struct Tie {
     Point from;
     Point to;
@@ -137,6 +139,7 @@ struct Structure {
     std::vector<Member> members{};
     std::vector<Support> supports{};
     std::vector<Tie> ties{};
+    std::vector<Point> hinges{};  // hinged joints: open circles
 };
 
 struct Loads {

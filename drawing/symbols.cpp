@@ -255,13 +255,38 @@ void Context::supports()
     for (const Tie& tie : structure.ties) {
         if (!finite(tie.from) || !finite(tie.to))
             continue;
-        line({tie.from, tie.to}, Ink::Tie, true);
-        const Point mid = (tie.from + tie.to) * 0.5;
+        // A bow beside the straight line between the nodes: a member along
+        // that line stays solid, and the tie reads as its own thing.
+        const Point chord = tie.to - tie.from;
+        const double span = length(chord);
+        const Point side = perp(unitOf(chord, {1, 0}));
+        const double bow = std::max(0.2 * span, 1.5 * unit);
+        std::vector<Point> curve;
+        curve.reserve(17);
+        for (int i = 0; i <= 16; ++i) {
+            const double f = i / 16.0;
+            curve.push_back(tie.from + chord * f + side * (4 * f * (1 - f) * bow));
+        }
+        for (std::size_t i = 1; i < curve.size(); ++i)
+            placer.addSegment(curve[i - 1], curve[i]);
+        const Point mid = curve[8];
+        line(std::move(curve), Ink::Tie, true);
         const Point d = unitOf(tie.direction);
-        const Point off = perp(unitOf(tie.to - tie.from)) * (0.6 * unit);
+        const Point off = side * (0.6 * unit);
         arrow(mid + off - d * (0.7 * unit), mid + off + d * (0.7 * unit), Ink::Tie, true);
         if (!tie.text.empty())
-            place(tie.text, TextStyle::LoadValue, around(tie.text, mid + off * 2, unitOf(off), d, 0));
+            ask(tie.text, TextStyle::LoadValue,
+                [&] {
+                    const auto c = around(tie.text, mid + off * 2, side, d, 0);
+                    return std::vector<Point>(c.begin(), c.end());
+                }(),
+                mid, 0);
+    }
+    for (const Point& h : structure.hinges) {
+        if (!finite(h))
+            continue;
+        drawing.circles.push_back({h, 0.45 * unit, Ink::Structure, false});
+        placer.addBox(boxAround(h, 0.9 * unit, 0.9 * unit));
     }
 }
 
@@ -276,7 +301,11 @@ Drawing drawStructure(const Structure& structure, const Loads& loads, const Opti
     for (const Node& n : structure.nodes) {
         if (!finite(n.at))
             continue;
-        cx.drawing.circles.push_back({n.at, kNodeRadiusOfUnit * u, Ink::Node, true});
+        // A hinge's open circle stands for its nodes.
+        const bool hinge = std::any_of(structure.hinges.begin(), structure.hinges.end(),
+                                       [&](Point h) { return h.x == n.at.x && h.y == n.at.y; });
+        if (!hinge)
+            cx.drawing.circles.push_back({n.at, kNodeRadiusOfUnit * u, Ink::Node, true});
     }
     // Loads before the numbers: loads sit where they act, numbers go where there is room.
     for (const NodalForce& f : loads.forces) {
