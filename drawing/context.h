@@ -31,6 +31,8 @@ inline constexpr double kGapOfText = 1.0 / 3;        // least gap between two la
 
 // The line written when values had no free place.
 inline constexpr const char* kOmittedNote = "部分数值未显示";
+// The line written when a load reached past its member's ends (its value marked *).
+inline constexpr const char* kBeyondNote = "*荷载超出杆件长度，只画杆上部分";
 // The line written instead of a picture whose structure has no readable scale.
 inline constexpr const char* kUnreadableNote = "结构尺寸过大或相差悬殊，无法按可读比例绘制";
 
@@ -58,6 +60,7 @@ struct Context {
     std::vector<LabelRequest> requests;
     std::vector<std::string> footnotes;  // written under the picture, in order
     int priority = 0;                     // of the labels asked for with place()
+    bool beyondLoads = false;             // a load reached past its member's ends
 
     Context(const Structure& s, double u, const Box& area);
 

@@ -26,11 +26,50 @@ std::string loadText(const std::string& text, double value)
     return text.empty() ? valueText(std::abs(value)) : text;
 }
 
-void memberLoad(Context& cx, const MemberLoad& load, bool values)
+// The part of a load that lies on a member of length L, with its true
+// intensities at the cut; `beyond` tells whether anything was cut off. A
+// point load past an end is put at that end.
+MemberLoad partOnMember(const MemberLoad& load, double L, bool& beyond)
 {
-    const auto axes = memberAxes(cx.structure, load.member);
+    MemberLoad l = load;
+    beyond = false;
+    if (load.kind == MemberLoadKind::Distributed || load.kind == MemberLoadKind::AxialDistributed) {
+        if (l.to < l.from) {
+            std::swap(l.from, l.to);
+            std::swap(l.value, l.value2);
+        }
+        const double a = l.from, b = l.to, wa = l.value, wb = l.value2;
+        auto w = [&](double x) { return b > a ? wa + (wb - wa) * (x - a) / (b - a) : wa; };
+        if (a < 0 || b > L) {
+            beyond = true;
+            l.from = std::clamp(a, 0.0, L);
+            l.to = std::clamp(b, 0.0, L);
+            if (load.kind == MemberLoadKind::Distributed) {
+                l.value = w(l.from);
+                l.value2 = w(l.to);
+            }
+        }
+    } else if (l.from < 0 || l.from > L) {
+        beyond = true;
+        l.from = std::clamp(l.from, 0.0, L);
+    }
+    if (beyond && std::isfinite(l.from) && std::isfinite(l.to)) {
+        const double big = load.kind == MemberLoadKind::Distributed ? std::max(std::abs(l.value), std::abs(l.value2))
+                                                                     : std::abs(l.value);
+        l.text = (load.text.empty() || load.kind == MemberLoadKind::Distributed ? valueText(big) : load.text) + "*";
+    }
+    return l;
+}
+
+void memberLoad(Context& cx, const MemberLoad& asked, bool values)
+{
+    const auto axes = memberAxes(cx.structure, asked.member);
     if (!axes)
         return;
+    bool beyond = false;
+    const MemberLoad load = partOnMember(asked, axes->L, beyond);
+    if (beyond)
+        cx.beyondLoads = true;
     const Member& m = *axes->member;
     const Point t = axes->t, n = axes->n;
     const double u = cx.unit;
@@ -362,6 +401,8 @@ Drawing drawStructure(const Structure& structure, const Loads& loads, const Opti
         }
         cx.ask(s, TextStyle::MemberNumber, std::move(c), mid, 2);
     }
+    if (cx.beyondLoads)
+        cx.footnotes.push_back(kBeyondNote);
     return cx.finish();
 }
 

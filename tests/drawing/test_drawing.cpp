@@ -320,3 +320,31 @@ TEST(Robustness, EmptyDegenerateAndNonFiniteInputsDrawWithoutFailing)
     EXPECT_NO_THROW(drawDiagram(s, m));
     EXPECT_NO_THROW(drawDeformed(s, {{0, {{0, {NAN, 1}}}}}));
 }
+
+TEST(Structure, LoadsBeyondTheirMemberDrawnOnItWithTrueIntensitiesAndMarked)
+{
+    // A point force at 9 on a 6-long member, and a load rising from 0 at 0
+    // to 14 at 7 on a 4-long one: on the member it reaches 8 at its end.
+    Structure s;
+    s.nodes = {{{0, 0}, 1}, {{6, 0}, 2}, {{6, 4}, 3}};
+    s.members = {{{0, 0}, {6, 0}, 1}, {{6, 0}, {6, 4}, 2}};
+    Loads l;
+    l.memberLoads.push_back({0, MemberLoadKind::Force, 9, 9, -5, 0, ""});
+    l.memberLoads.push_back({1, MemberLoadKind::Distributed, 0, 7, 0, -14, ""});
+    const Drawing d = drawStructure(s, l);
+    for (const Arrow& a : d.arrows) {
+        // Every arrow head lies on the drawn members.
+        EXPECT_GE(a.head.x, -1e-9);
+        EXPECT_LE(a.head.x, 6 + 1e-9);
+        EXPECT_LE(a.head.y, 4 + 1e-9);
+    }
+    EXPECT_EQ(labelsWith(d, "5*").size(), 1u);
+    EXPECT_EQ(labelsWith(d, "8*").size(), 1u);
+    EXPECT_EQ(labelsWith(d, "*荷载超出杆件长度，只画杆上部分").size(), 1u);
+    // Loads on their members are not marked.
+    Loads inside;
+    inside.memberLoads.push_back({0, MemberLoadKind::Force, 3, 3, -5, 0, ""});
+    const Drawing plain = drawStructure(s, inside);
+    EXPECT_EQ(labelsWith(plain, "5").size(), 1u);
+    EXPECT_TRUE(labelsWith(plain, "*荷载超出杆件长度，只画杆上部分").empty());
+}
