@@ -289,7 +289,7 @@ void Context::supports()
         }
         }
         // Keep labels off the symbol.
-        placer.addBox(boxAround(s.at + g * (0.9 * u), 2.4 * u, 2.4 * u));
+        placer.addBox(boxAround(s.at + g * (1.25 * u), 2.4 * u, 2.4 * u));
     }
     for (const Tie& tie : structure.ties) {
         if (!finite(tie.from) || !finite(tie.to))
