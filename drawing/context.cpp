@@ -35,6 +35,12 @@ Context::Context(const Structure& s, double u, const Box& area)
     drawing.lineWidth = u * 0.08;
 }
 
+Context::Context(const Structure& s, Ink memberInk) : Context(s, symbolUnit(s), labelArea(s))
+{
+    members(memberInk);
+    supports();
+}
+
 void Context::ask(const std::string& str, TextStyle style, std::vector<Point> centres, Point anchor, int prio,
                   double height)
 {

@@ -63,6 +63,9 @@ struct Context {
     bool beyondLoads = false;             // a load reached past its member's ends
 
     Context(const Structure& s, double u, const Box& area);
+    // A picture of the structure at its own symbol size: its members in
+    // `memberInk`, its supports, ties and hinges.
+    Context(const Structure& s, Ink memberInk);
 
     // Asks for a centred label at the first of `centres` clear of everything,
     // belonging to `anchor` (a leader line goes there if it has to move).

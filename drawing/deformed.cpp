@@ -10,10 +10,7 @@ Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMembe
 {
     if (!readable(structure))
         return unreadablePicture();
-    const double u = symbolUnit(structure);
-    Context cx(structure, u, labelArea(structure));
-    cx.members(Ink::Undeformed);
-    cx.supports();
+    Context cx(structure, Ink::Undeformed);
     double largest = 0;
     for (const DeformedMember& dm : deformed)
         for (const DeflectionPoint& p : dm.points)

@@ -79,10 +79,8 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
 {
     if (!readable(structure))
         return unreadablePicture();
-    const double u = symbolUnit(structure);
-    Context cx(structure, u, labelArea(structure));
-    cx.members(Ink::Structure);
-    cx.supports();
+    Context cx(structure, Ink::Structure);
+    const double u = cx.unit;
 
     double largest = 0;
     for (const MemberDiagram& md : diagram.members)

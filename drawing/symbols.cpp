@@ -333,10 +333,8 @@ Drawing drawStructure(const Structure& structure, const Loads& loads, const Opti
 {
     if (!readable(structure))
         return unreadablePicture();
-    const double u = symbolUnit(structure);
-    Context cx(structure, u, labelArea(structure));
-    cx.members(Ink::Structure);
-    cx.supports();
+    Context cx(structure, Ink::Structure);
+    const double u = cx.unit;
     for (const Node& n : structure.nodes) {
         if (!finite(n.at))
             continue;

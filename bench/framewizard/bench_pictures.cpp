@@ -123,12 +123,7 @@ struct ManyLoads {
         m.memberCount = 1;
         m.loadCount = 2000;
         m.sectionCount = 0;
-        m.updateUnknownCount();
-        m.redimensionNodes();
-        m.redimensionMembers();
-        m.redimensionRigidities();
-        m.redimensionLoads();
-        m.redimensionSections();
+        dimension(m);
         m.nodeX(2) = 10;
         m.memberSmallEnd(1) = 1;
         m.memberLargeEnd(1) = 2;
