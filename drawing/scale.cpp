@@ -70,25 +70,24 @@ Box structureBounds(const Structure& s)
     return b;
 }
 
-double symbolUnit(const Structure& s)
+namespace {
+
+// A length for the picture: a fraction of the structure's size, kept below
+// another fraction of the typical member length; 1 when there is none.
+double proportion(const Structure& s, double ofSize, double ofMember)
 {
-    const double size = structureSize(s);
-    double unit = kUnitOfSize * size;
+    double v = ofSize * structureSize(s);
     const double typical = typicalMemberLength(s);
     if (typical > 0)
-        unit = std::min(unit, kUnitOfMember * typical);
-    return unit > 0 && std::isfinite(unit) ? unit : 1;
+        v = std::min(v, ofMember * typical);
+    return v > 0 && std::isfinite(v) ? v : 1;
 }
 
-double diagramHeight(const Structure& s)
-{
-    const double size = structureSize(s);
-    double h = kDiagramOfSize * size;
-    const double typical = typicalMemberLength(s);
-    if (typical > 0)
-        h = std::min(h, kDiagramOfMember * typical);
-    return h > 0 && std::isfinite(h) ? h : 1;
-}
+}  // namespace
+
+double symbolUnit(const Structure& s) { return proportion(s, kUnitOfSize, kUnitOfMember); }
+
+double diagramHeight(const Structure& s) { return proportion(s, kDiagramOfSize, kDiagramOfMember); }
 
 double diagramScale(const Structure& s, const Diagram& diagram)
 {
