@@ -46,7 +46,8 @@ void Context::ask(const std::string& str, TextStyle style, std::vector<Point> ce
 {
     if (centres.empty() || str.empty())
         return;
-    requests.push_back({str, style, height > 0 ? height : text, std::move(centres), anchor, prio, true});
+    // Only the more important labels may move off with a leader line.
+    requests.push_back({str, style, height > 0 ? height : text, std::move(centres), anchor, prio, prio <= 1});
 }
 
 std::array<Point, 10> Context::around(const std::string& str, Point p, Point out, Point along, double lean,

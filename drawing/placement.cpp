@@ -130,6 +130,8 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
         const double a = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(directions.size());
         directions[k] = {std::cos(a), std::sin(a)};
     }
+    constexpr int kHopeless = 32;
+    int failedSearches = 0;
     for (LabelRequest& r : requests) {
         if (r.text.empty() || !(r.height > 0) || !std::isfinite(r.height))
             continue;
@@ -143,7 +145,9 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
                 break;
             }
         }
-        if (!done && r.leader && finite(r.anchor)) {
+        // Where many leader searches in a row found nothing, the picture is
+        // hopelessly crowded there: stop searching until a label fits again.
+        if (!done && r.leader && finite(r.anchor) && failedSearches < kHopeless) {
             for (double ring : {2.5, 4.0, 6.0, 9.0}) {
                 for (const Point& d : directions) {
                     const Point c = r.anchor + d * (ring * h + reach(d, w, h));
@@ -167,7 +171,10 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
         }
         if (done) {
             ++result.placed;
+            failedSearches = 0;
         } else {
+            if (r.leader)
+                ++failedSearches;
             ++result.omitted;
             if (isValue(r.style))
                 ++result.omittedValues;

@@ -5,7 +5,9 @@
 // first of its candidate places that is clear of every line and keeps a gap
 // to every label. A label with no clear candidate goes to a clear place
 // farther off with a thin leader line to its point, or is left out; it is
-// never drawn over something. No Qt.
+// never drawn over something. After 32 leader searches in a row that found
+// nothing, the rest of that crowd is left out without searching, which keeps
+// the work near linear on frames of thousands of members. No Qt.
 //
 //   drawing::SpatialIndex index(area, cell);
 //   index.addSegment(a, b);                      // every member, outline, arrow
