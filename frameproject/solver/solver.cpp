@@ -441,6 +441,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
 {
     ProjectModel& m = model_;
     sink_ = &sink;
+    factored_ = false;
     ElementForces.clear();
     m.ResultText.clear();
     m.F.fill(0);
@@ -573,9 +574,18 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         result += "\r\n";
     }
     m.ResultText = std::move(result);
+    factored_ = true;
     if (warning_)
         sink.line(warning_->message);
     return SolveOutcome{std::nullopt, warning_};
+}
+
+Factorization PlaneFrameSolver::TakeFactorization()
+{
+    if (!factored_)
+        return {};
+    factored_ = false;
+    return Factorization{JN, static_cast<std::size_t>(N), static_cast<std::size_t>(NW), std::move(KB)};
 }
 
 SolveOutcome Compute(ProjectModel& model, ReportSink& sink)
