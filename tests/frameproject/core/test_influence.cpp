@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,8 @@ struct OrdinaryCase {
     Request request;
 };
 
+void PrintTo(const OrdinaryCase& c, std::ostream* os) { *os << c.name; }
+
 class InfluenceAgainstOrdinary : public testing::TestWithParam<OrdinaryCase> {};
 
 TEST_P(InfluenceAgainstOrdinary, EveryTenthPointEqualsAUnitLoadThere)
@@ -339,6 +342,8 @@ struct BadRequest {
     common::influence::ErrorKind kind;
     const char* says;  // a part of the message
 };
+
+void PrintTo(const BadRequest& b, std::ostream* os) { *os << b.says; }
 
 class InfluenceRefuses : public testing::TestWithParam<BadRequest> {};
 
