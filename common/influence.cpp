@@ -1,6 +1,7 @@
 #include "common/influence.h"
 
 #include "common/band_solver.h"
+#include "common/frame_element.h"
 #include "common/numbers.h"
 
 #include <algorithm>
@@ -34,36 +35,7 @@ Geometry geometryOf(const Member& m)
     g.L = std::sqrt(dx * dx + dy * dy);
     g.C = dx / g.L;
     g.S = dy / g.L;
-    const double C = g.C, S = g.S, L = g.L;
-    const double a = m.EA / L;
-    const double r = 2 * m.EI / L;
-    const double gg = (3 * r) / L;  // 6 EI / L²
-    const double h = (2 * gg) / L;  // 12 EI / L³
-    auto& K = g.K;
-    K[0][0] = C * C * a + S * S * h;
-    K[1][0] = C * S * (a - h);
-    K[1][1] = S * S * a + C * C * h;
-    K[2][0] = S * gg;
-    K[2][1] = -C * gg;
-    K[2][2] = 2 * r;
-    K[3][0] = -K[0][0];
-    K[3][1] = -K[1][0];
-    K[3][2] = -S * gg;
-    K[3][3] = K[0][0];
-    K[4][0] = -K[1][0];
-    K[4][1] = -K[1][1];
-    K[4][2] = C * gg;
-    K[4][3] = K[1][0];
-    K[4][4] = K[1][1];
-    K[5][0] = S * gg;
-    K[5][1] = -C * gg;
-    K[5][2] = r;
-    K[5][3] = -S * gg;
-    K[5][4] = C * gg;
-    K[5][5] = 2 * r;
-    for (std::size_t i = 0; i < 6; ++i)
-        for (std::size_t j = i + 1; j < 6; ++j)
-            K[i][j] = K[j][i];
+    g.K = elementStiffness(m.EA, m.EI, g.L, g.C, g.S);
     return g;
 }
 

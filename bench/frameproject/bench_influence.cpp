@@ -8,7 +8,7 @@
 
 #include "generated_frame.h"
 
-#include "common/band_solver.h"
+#include "../influence_bench.h"
 #include "common/influence.h"
 #include "frameproject/model/project.h"
 #include "frameproject/solver/influence.h"
@@ -56,16 +56,7 @@ void BM_InfluenceLine(benchmark::State& state)
 {
     const Solved& s = solved();
     const inf::Request request{inf::Quantity::Moment, std::to_string(kSection), "2.5", "", s.path};
-    std::size_t ordinates = 0;
-    for (auto _ : state) {
-        const inf::Outcome outcome = solver::InfluenceLine(s.model, s.factorization, request);
-        if (!outcome.ok())
-            state.SkipWithError(outcome.error->message.c_str());
-        const std::vector<inf::Ordinate> table = inf::tenthPoints(outcome.line);
-        ordinates = table.size();
-        benchmark::DoNotOptimize(table.data());
-    }
-    state.counters["ordinates"] = static_cast<double>(ordinates);
+    bench::timeInfluenceLine(state, [&] { return solver::InfluenceLine(s.model, s.factorization, request); });
 }
 BENCHMARK(BM_InfluenceLine)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +96,7 @@ BENCHMARK(BM_StationByStationComputation)->Unit(benchmark::kMillisecond);
 void BM_SubstitutionPerStation(benchmark::State& state)
 {
     const solver::Factorization& f = solved().factorization;
-    std::vector<double> rhs(f.N);
-    for (auto _ : state) {
-        std::fill(rhs.begin(), rhs.end(), 1.0);
-        common::band::substitute(f.KB.data(), f.N, f.NW, rhs.data());
-        benchmark::DoNotOptimize(rhs.data());
-    }
-    state.counters["unknowns"] = static_cast<double>(f.N);
-    state.counters["band"] = static_cast<double>(f.NW);
+    bench::timeSubstitution(state, f.KB.data(), f.N, f.NW);
 }
 BENCHMARK(BM_SubstitutionPerStation)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,7 @@
 #include "framewizard/engine/influence.h"
 #include "generated_frame.h"
 
-#include "common/band_solver.h"
+#include "../influence_bench.h"
 #include "common/influence.h"
 
 #include <benchmark/benchmark.h>
@@ -50,16 +50,7 @@ void BM_InfluenceLine(benchmark::State& state)
 {
     const Solved& s = solved();
     const inf::Request request{inf::Quantity::Moment, std::to_string(kSection), "2.5", "", s.path};
-    std::size_t ordinates = 0;
-    for (auto _ : state) {
-        const inf::Outcome outcome = engine::influenceLine(s.analysis, request);
-        if (!outcome.ok())
-            state.SkipWithError(outcome.error->message.c_str());
-        const std::vector<inf::Ordinate> table = inf::tenthPoints(outcome.line);
-        ordinates = table.size();
-        benchmark::DoNotOptimize(table.data());
-    }
-    state.counters["ordinates"] = static_cast<double>(ordinates);
+    bench::timeInfluenceLine(state, [&] { return engine::influenceLine(s.analysis, request); });
 }
 BENCHMARK(BM_InfluenceLine)->Unit(benchmark::kMillisecond);
 
@@ -96,14 +87,7 @@ BENCHMARK(BM_StationByStationAnalysis)->Unit(benchmark::kMillisecond);
 void BM_SubstitutionPerStation(benchmark::State& state)
 {
     const FrameAnalysis& a = solved().analysis;
-    std::vector<double> rhs(a.unknowns());
-    for (auto _ : state) {
-        std::fill(rhs.begin(), rhs.end(), 1.0);
-        common::band::substitute(a.globalStiffness().data(), a.unknowns(), a.band(), rhs.data());
-        benchmark::DoNotOptimize(rhs.data());
-    }
-    state.counters["unknowns"] = static_cast<double>(a.unknowns());
-    state.counters["band"] = static_cast<double>(a.band());
+    bench::timeSubstitution(state, a.globalStiffness().data(), a.unknowns(), a.band());
 }
 BENCHMARK(BM_SubstitutionPerStation)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 #include "project_builders.h"
+#include "support/influence_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,32 +41,27 @@ Line lineOf(const ProjectModel& m, const Factorization& f, const Request& r)
     return outcome.line;
 }
 
-// Simply supported beam of span 8 in two elements 0-4-8: pin at 1, roller at 3.
-ProjectModel simpleBeam()
+// A straight beam through nodes at `x` along the axis, an element between
+// each two neighbours; a pin at node 1 and rollers at the nodes `rollers`.
+ProjectModel beam(const std::vector<double>& x, const std::vector<int>& rollers, double EI)
 {
-    ProjectModel m = dimensioned(2, 3, 2, 0, 0);
-    setNode(m, 2, 4, 0);
-    setNode(m, 3, 8, 0);
+    const int nodes = static_cast<int>(x.size());
+    ProjectModel m = dimensioned(nodes - 1, nodes, 1 + static_cast<int>(rollers.size()), 0, 0);
+    for (std::size_t i = 1; i <= x.size(); ++i)
+        setNode(m, i, x[i - 1], 0);
     setSpecial(m, 1, 1, 1, 1, 0);
-    setSpecial(m, 2, 3, 0, 1, 0);
-    setElement(m, 1, 1, 2, 1e6, 1e4);
-    setElement(m, 2, 2, 3, 1e6, 1e4);
+    for (std::size_t r = 0; r < rollers.size(); ++r)
+        setSpecial(m, r + 2, rollers[r], 0, 1, 0);
+    for (int e = 1; e < nodes; ++e)
+        setElement(m, static_cast<std::size_t>(e), e, e + 1, 1e6, EI);
     return m;
 }
 
-// Two equal spans L = 6: pin at 1, rollers at 2 and 3.
-ProjectModel twoSpans()
-{
-    ProjectModel m = dimensioned(2, 3, 3, 0, 0);
-    setNode(m, 2, 6, 0);
-    setNode(m, 3, 12, 0);
-    setSpecial(m, 1, 1, 1, 1, 0);
-    setSpecial(m, 2, 2, 0, 1, 0);
-    setSpecial(m, 3, 3, 0, 1, 0);
-    setElement(m, 1, 1, 2, 1e6, 2e4);
-    setElement(m, 2, 2, 3, 1e6, 2e4);
-    return m;
-}
+// Simply supported beam of span 8 in two elements 0-4-8.
+ProjectModel simpleBeam() { return beam({0, 4, 8}, {3}, 1e4); }
+
+// Two equal spans L = 6.
+ProjectModel twoSpans() { return beam({0, 6, 12}, {2, 3}, 2e4); }
 
 // A gable frame with clamped feet whose crown is a hinge made by a tie: node
 // 4 lies on node 3 and shares its x and y displacements, not its rotation.
@@ -171,29 +167,15 @@ std::function<double(const ProjectModel&, const PlaneFrameSolver&)> reaction(Qua
     };
 }
 
-// Every ordinate at the ends and tenth points of the path equals the
-// ordinary computation with the unit load there, to 1e-9 of the line's size.
 void expectMatchesOrdinary(ProjectModel m, const Request& r)
 {
     const Factorization f = factor(m);
-    const Line line = lineOf(m, f, r);
-    std::vector<double> want, got;
-    for (const auto& ml : line.members) {
-        for (int i = 0; i <= 10; ++i) {
-            const double at = i == 10 ? ml.length : ml.length * i / 10;
-            const auto read = common::influence::isReaction(r.quantity)
-                                  ? reaction(r.quantity, std::stoul(r.node))
-                                  : section(r.quantity, std::stoul(r.member), std::stod(r.x), ml.member, at);
-            want.push_back(ordinary(m, ml.member, at, read));
-            got.push_back(ml.at(at, true));
-        }
-    }
-    double scale = 0;
-    for (double w : want)
-        scale = std::max(scale, std::fabs(w));
-    ASSERT_GT(scale, 1e-3);
-    for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-9 * scale) << "station " << i;
+    support::expectOrdinaryAtTenthPoints(lineOf(m, f, r), [&](std::size_t p, double at) {
+        const auto read = common::influence::isReaction(r.quantity)
+                              ? reaction(r.quantity, std::stoul(r.node))
+                              : section(r.quantity, std::stoul(r.member), std::stod(r.x), p, at);
+        return ordinary(m, p, at, read);
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "framewizard/engine/influence.h"
 
 #include "frames.h"
+#include "support/influence_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -184,20 +185,7 @@ TEST_P(WizardInfluenceAgainstOrdinary, EveryTenthPointEqualsTheCheckSectionUnder
     FrameAnalysis a(m);
     ASSERT_TRUE(a.run().ok());
     const Request& r = GetParam();
-    const Line line = lineOf(a, r);
-    std::vector<double> want, got;
-    for (const auto& ml : line.members)
-        for (int i = 0; i <= 10; ++i) {
-            const double at = i == 10 ? ml.length : ml.length * i / 10;
-            want.push_back(ordinary(m, r, ml.member, at));
-            got.push_back(ml.at(at, true));
-        }
-    double scale = 0;
-    for (double w : want)
-        scale = std::max(scale, std::fabs(w));
-    ASSERT_GT(scale, 1e-3);
-    for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-9 * scale) << "station " << i;
+    support::expectOrdinaryAtTenthPoints(lineOf(a, r), [&](std::size_t p, double at) { return ordinary(m, r, p, at); });
 }
 
 INSTANTIATE_TEST_SUITE_P(InclinedFrame, WizardInfluenceAgainstOrdinary,
