@@ -344,20 +344,23 @@ Outcome compute(const Frame& frame, const Request& request)
         return out;
     }
 
-    // The members the line needs, checked against the band they were solved with.
+    // The members the line needs, with their geometry when they fit the band
+    // they were solved with.
     const std::vector<MemberEnd> ends = node ? frame.endsAt(node) : std::vector<MemberEnd>{};
-    auto usable = [&](const Member& m) {
+    auto solved = [&](const Member& m) -> std::optional<Geometry> {
+        if (!std::all_of(m.equation.begin(), m.equation.end(), [&](std::size_t e) { return e <= band.n; }))
+            return std::nullopt;
         const Geometry g = geometryOf(m);
         if (!(g.L > 0) || !std::isfinite(g.L))
-            return false;
-        return std::all_of(m.equation.begin(), m.equation.end(), [&](std::size_t e) { return e <= band.n; });
+            return std::nullopt;
+        return g;
     };
     auto unusable = [&] {
         out.error = fail(ErrorKind::NotComputed, "计算结果与当前数据不符，请重新计算。");
         return out;
     };
 
-    // The unit release: a = the quantity's weights on the node displacements.
+    // The unit release: z = the quantity's weights on the node displacements.
     std::vector<double> z(band.n, 0.0);
     auto scatter = [&](const Member& m, const std::array<double, 6>& forces) {
         for (std::size_t i = 0; i < 6; ++i)
@@ -366,25 +369,25 @@ Outcome compute(const Frame& frame, const Request& request)
     };
     if (sectionMember) {
         const Member m = frame.member(sectionMember);
-        if (!usable(m))
+        const std::optional<Geometry> g = solved(m);
+        if (!g)
             return unusable();
-        const Geometry g = geometryOf(m);
-        const std::array<double, 6> w = release(g, request.quantity, x0);
+        const std::array<double, 6> w = release(*g, request.quantity, x0);
         std::array<double, 6> f{};
         for (std::size_t i = 0; i < 6; ++i)
             for (std::size_t j = 0; j < 6; ++j)
-                f[i] += g.K[i][j] * w[j];
+                f[i] += g->K[i][j] * w[j];
         scatter(m, f);
     }
     for (const MemberEnd& e : ends) {
         const Member m = frame.member(e.member);
-        if (!usable(m))
+        const std::optional<Geometry> g = solved(m);
+        if (!g)
             return unusable();
-        const Geometry g = geometryOf(m);
         const std::size_t slot = (e.atEnd ? 3 : 0) + static_cast<std::size_t>(direction);
         std::array<double, 6> f{};
         for (std::size_t i = 0; i < 6; ++i)
-            f[i] = g.K[i][slot];
+            f[i] = g->K[i][slot];
         scatter(m, f);
     }
     // One solution with the factored matrix: the displaced shape of the release.
@@ -393,9 +396,10 @@ Outcome compute(const Frame& frame, const Request& request)
     out.line.members.reserve(path.size());
     for (std::size_t number : path) {
         const Member m = frame.member(number);
-        if (!usable(m))
+        const std::optional<Geometry> solvedGeometry = solved(m);
+        if (!solvedGeometry)
             return unusable();
-        const Geometry g = geometryOf(m);
+        const Geometry& g = *solvedGeometry;
         std::array<double, 6> d{};
         for (std::size_t i = 0; i < 6; ++i)
             d[i] = m.equation[i] ? z[m.equation[i] - 1] : 0.0;

@@ -14,12 +14,12 @@
 // plus the clamped response of the released member. Statically determinate
 // parts come out straight, indeterminate ones as the true cubics.
 //
-// Sign convention: a positive ordinate means the quantity's positive sense
-// under a downward unit load. Sections (x from the member's start): N tension
-// positive; Q and M those of the programs' section forces, the force along ȳ
-// and the clockwise moment that the start side exerts on the far side (ȳ a
-// quarter turn counter-clockwise from x̄; M positive stretches the -ȳ side).
-// Reactions: H along +x, V along +y (upward), the moment clockwise.
+// Signs: a positive ordinate means the quantity's positive sense under a
+// downward unit load (the screen draws it above the base line). N tension
+// positive; Q and M as the programs' section forces (the force along ȳ and
+// the clockwise moment the start side exerts on the far side, so a sagging
+// M is positive on a member running left to right); H along +x, V upward,
+// the reaction moment clockwise.
 
 #include <array>
 #include <cstddef>

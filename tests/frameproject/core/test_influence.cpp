@@ -374,6 +374,22 @@ TEST(Influence, NeedsTheFactorizationOfASuccessfulRun)
     EXPECT_TRUE(s.KB.empty());
     EXPECT_TRUE(s.TakeFactorization().KB.empty());
 
+    // A node and an element added to the model since are not in the band.
+    ProjectModel grown = m;
+    grown.NE = 3;
+    grown.NJ = 4;
+    grown.X.growTo(4);
+    grown.Y.growTo(4);
+    grown.JE.growTo(3);
+    grown.EA.growTo(3);
+    grown.EI.growTo(3);
+    setNode(grown, 4, 12, 0);
+    setElement(grown, 3, 3, 4, 1e6, 1e4);
+    const auto stale = InfluenceLine(grown, f, {Quantity::Moment, "1", "1", "", "3"});
+    ASSERT_FALSE(stale.ok());
+    EXPECT_EQ(stale.error->kind, EK::NotComputed);
+    EXPECT_NE(stale.error->message.find("重新计算"), std::string::npos);
+
     // A mechanism leaves nothing to take.
     m.JS(2, 3) = 0;
     PlaneFrameSolver failed(m);
