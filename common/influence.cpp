@@ -158,8 +158,11 @@ std::optional<std::size_t> wholeNumber(std::string_view text, std::size_t count)
 // Quoted text for a message, cut short when long.
 std::string quoted(std::string_view text)
 {
-    std::string s(text.substr(0, 40));
-    return "“" + s + (text.size() > 40 ? "…" : "") + "”";
+    std::size_t cut = std::min<std::size_t>(text.size(), 40);
+    // Never inside a UTF-8 character.
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "“" + std::string(text.substr(0, cut)) + (cut < text.size() ? "…" : "") + "”";
 }
 
 std::optional<Error> parsePath(const Frame& frame, std::string_view text, std::vector<std::size_t>& path)

@@ -356,7 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRequest{{Quantity::Moment, "1", "1", "", "1 7"}, EK::Path, "单元 7 不存在"},
                     BadRequest{{Quantity::Moment, "1", "1", "", "2，1、2"}, EK::Path, "单元 2 出现了两次"},
                     BadRequest{{Quantity::Moment, "1", "1", "", "1 x2"}, EK::Path, "“x2”不是单元号"},
-                    BadRequest{{Quantity::Moment, "1", "1", "", "1 1.5"}, EK::Path, "“1.5”不是单元号"}));
+                    BadRequest{{Quantity::Moment, "1", "1", "", "1 1.5"}, EK::Path, "“1.5”不是单元号"},
+                    // A long word is cut short between characters, never inside one.
+                    BadRequest{{Quantity::Moment, "1", "1", "", "1 xy一二三四五六七八九十一二三四五"}, EK::Path,
+                               "“xy一二三四五六七八九十一二…”"}));
 
 TEST(Influence, NeedsTheFactorizationOfASuccessfulRun)
 {
