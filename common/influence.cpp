@@ -279,9 +279,13 @@ std::vector<Ordinate> tenthPoints(const Line& line)
     for (const MemberLine& m : line.members) {
         const std::optional<double> jump = m.jump();
         for (int i = 0; i <= 10; ++i) {
-            const double x = i == 10 ? m.length : m.length * i / 10;
-            if (jump && *jump == x)
+            double x = i == 10 ? m.length : m.length * i / 10;
+            // A section typed at a tenth point shows its jump there, also
+            // where the tenth misses it by a rounding (0.7 * 3 / 10 is not 0.21).
+            if (jump && std::fabs(*jump - x) <= 1e-12 * m.length) {
+                x = *jump;
                 out.push_back({m.member, x, m.at(x, false)});
+            }
             out.push_back({m.member, x, m.at(x, true)});
         }
     }

@@ -218,6 +218,15 @@ TEST(Influence, SimpleBeamShearIsTwoParallelLinesWithAJumpOfOne)
     EXPECT_NEAR(table[6].value, 0.75, 1e-12);
     EXPECT_EQ(table[11].member, 1u);
     EXPECT_EQ(table[12].member, 2u);
+
+    // A section at a tenth point that the tenths miss by a rounding.
+    ProjectModel shortBeam = beam({0, 0.7}, {2}, 1e4);
+    const Factorization g = factor(shortBeam);
+    const auto rows = common::influence::tenthPoints(lineOf(shortBeam, g, {Quantity::Shear, "1", "0.21", "", "1"}));
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[3].x, 0.21);
+    EXPECT_EQ(rows[4].x, 0.21);
+    EXPECT_NEAR(rows[3].value - rows[4].value, -1, 1e-12);
 }
 
 TEST(Influence, SimpleBeamReactionsAreStraightFromOneToZero)
