@@ -13,7 +13,8 @@ namespace common::influence {
 
 namespace {
 
-using Cubic = std::array<double, 4>;  // coefficients of 1, t, t², t³ (t = x / L), until toX
+// Coefficients of 1, t, t², t³ with t = x / L; toX turns them into powers of x.
+using Cubic = std::array<double, 4>;
 
 std::string num(double v) { return plainText(v); }
 std::string num(std::size_t v) { return std::to_string(v); }
