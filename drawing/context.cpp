@@ -86,7 +86,7 @@ Drawing Context::finish()
     const PlacementOutcome placed = placeLabels(placer, std::move(requests), kGapOfText * text, drawing);
     if (placed.omittedValues > 0)
         footnotes.push_back(kOmittedNote);
-    if (!footnotes.empty()) {
+    if (!footnotes.empty() || !header.empty()) {
         Box b = emptyBox();
         for (const auto& l : drawing.lines)
             for (const auto& q : l.points)
@@ -95,6 +95,8 @@ Drawing Context::finish()
             extend(b, labelBox(l));
         if (b.empty())
             b = {0, 0, 1, 1};
+        if (!header.empty())
+            drawing.labels.push_back({{b.left, b.top + 0.8 * text}, header, Anchor::BottomLeft, text, TextStyle::Note});
         double y = b.bottom - 0.8 * text;
         for (const std::string& f : footnotes) {
             drawing.labels.push_back({{b.left, y}, f, Anchor::TopLeft, text, TextStyle::Note});

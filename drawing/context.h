@@ -59,6 +59,7 @@ struct Context {
     std::vector<std::array<double, 2>> stacked;
     std::vector<LabelRequest> requests;
     std::vector<std::string> footnotes;  // written under the picture, in order
+    std::string header;                   // written above the picture's top-left corner, labels placed
     int priority = 0;                     // of the labels asked for with place()
     bool beyondLoads = false;             // a load reached past its member's ends
 

@@ -288,18 +288,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
     }
     if (signedKind && !diagram.members.empty())
         cx.footnotes.push_back(kSideRule);
-    if (!diagram.note.empty()) {
-        Box b = emptyBox();
-        for (const auto& l : cx.drawing.lines)
-            for (const auto& q : l.points)
-                extend(b, q);
-        for (const auto& l : cx.drawing.labels)
-            extend(b, labelBox(l));
-        if (b.empty())
-            b = {0, 0, 1, 1};
-        cx.drawing.labels.push_back({{b.left, b.top + 0.8 * cx.text}, diagram.note, Anchor::BottomLeft, cx.text,
-                                     TextStyle::Note});
-    }
+    cx.header = diagram.note;
     return cx.finish();
 }
 

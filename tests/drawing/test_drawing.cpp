@@ -238,6 +238,16 @@ TEST(Diagram, EndValuesOnlyAsOrdinatesWithANote)
     Diagram q{DiagramKind::Shear, {}, "跨中剪力需叠加简支梁剪力"};
     q.members.push_back({0, {{0, 26.25}, {4, -33.75}}, 1, true});
     const Drawing dq = drawDiagram(s, q);
+    // The note goes above the value labels, not over them.
+    const auto shearNote = labelsWith(dq, "跨中剪力需叠加简支梁剪力");
+    ASSERT_EQ(shearNote.size(), 1u);
+    const Box nb = labelBox(*shearNote[0]);
+    for (const Label& l : dq.labels) {
+        if (&l == shearNote[0])
+            continue;
+        const Box b = labelBox(l);
+        EXPECT_FALSE(b.left < nb.right && nb.left < b.right && b.bottom < nb.top && nb.bottom < b.top) << l.text;
+    }
     EXPECT_EQ(labelsWith(dq, "⊕26.25").size(), 1u);
     EXPECT_EQ(labelsWith(dq, "⊖33.75").size(), 1u);
 }
