@@ -49,6 +49,10 @@ void extend(Box& box, const Box& other)
 // Does the segment p-q cross the box? (Liang-Barsky clipping.)
 bool segmentHitsBox(Point p, Point q, const Box& b)
 {
+    // Most segments near a box miss even its extent.
+    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.bottom ||
+        std::min(p.y, q.y) > b.top)
+        return false;
     double t0 = 0, t1 = 1;
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double ps[4] = {-dx, dx, -dy, dy};

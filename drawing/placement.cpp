@@ -56,14 +56,15 @@ bool SpatialIndex::free(const Box& box, double gap) const
         const Cell& cell = cells_[i];
         if (hit)
             return;
-        for (auto s : cell.segments) {
-            if (segmentHitsBox(segments_[s].p, segments_[s].q, box)) {
+        // Boxes first: in a crowd a candidate mostly fails on a label, and that test is cheap.
+        for (auto l : cell.boxes) {
+            if (overlaps(boxes_[l], isLabel_[l] ? wide : box)) {
                 hit = true;
                 return;
             }
         }
-        for (auto l : cell.boxes) {
-            if (overlaps(boxes_[l], isLabel_[l] ? wide : box)) {
+        for (auto s : cell.segments) {
+            if (segmentHitsBox(segments_[s].p, segments_[s].q, box)) {
                 hit = true;
                 return;
             }
