@@ -51,9 +51,10 @@ test-windows: bootstrap $(WIN_BUILD)/build.ninja
 	@test -f $(WIN_BUILD)/wineprefix/system.reg || env -u DISPLAY $(WINE_ENV) /usr/lib/wine/wine64 wineboot --init
 	cd $(WIN_BUILD) && env -u DISPLAY $(WINE_ENV) ctest --output-on-failure
 
-# The Debian package (CPack, dependencies by dpkg-shlibdeps) in $(BUILD)/.
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package (debian/, dpkg-buildpackage -us -uc -b) in $(BUILD)/.
+package: bootstrap
+	@deb=$$(bash scripts/build-package.sh $(BUILD)/debian-package) && cp "$$deb" $(BUILD)/ \
+	  && echo "package: $(BUILD)/$$(basename "$$deb")"
 
 # Short fuzzing runs of the file and number readers (clang with libFuzzer).
 fuzz: bootstrap
