@@ -37,13 +37,13 @@ Browser* setBrowser(Browser* replacement);
 class ScopedBrowser final
 {
 public:
-    explicit ScopedBrowser(Browser& replacement) : m_previous(setBrowser(&replacement)) {}
-    ~ScopedBrowser() { setBrowser(m_previous); }
+    explicit ScopedBrowser(Browser& replacement) : previous_(setBrowser(&replacement)) {}
+    ~ScopedBrowser() { setBrowser(previous_); }
     ScopedBrowser(const ScopedBrowser&) = delete;
     ScopedBrowser& operator=(const ScopedBrowser&) = delete;
 
 private:
-    Browser* m_previous;
+    Browser* previous_;
 };
 
 // Records every page instead of opening it; answers `started` (true by default).
@@ -51,12 +51,12 @@ class RecordingBrowser final : public Browser
 {
 public:
     bool open(const QUrl& page) override;
-    const QList<QUrl>& opened() const { return m_opened; }
-    void clear() { m_opened.clear(); started = true; }
+    const QList<QUrl>& opened() const { return opened_; }
+    void clear() { opened_.clear(); started = true; }
     bool started = true;
 
 private:
-    QList<QUrl> m_opened;
+    QList<QUrl> opened_;
 };
 
 // Where the manual is looked for, in order: manual/ beside the program's folder

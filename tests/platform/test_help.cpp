@@ -42,13 +42,13 @@ class TestHelp : public QObject
 {
     Q_OBJECT
 
-    platform::ScriptedDialogs m_dialogs;
-    platform::ScopedDialogs m_useDialogs{m_dialogs};
-    platform::RecordingBrowser m_browser;
-    platform::ScopedBrowser m_useBrowser{m_browser};
-    QTemporaryDir m_projects;
-    QTemporaryDir m_manual;
-    QTemporaryDir m_empty;
+    platform::ScriptedDialogs dialogs_;
+    platform::ScopedDialogs useDialogs_{dialogs_};
+    platform::RecordingBrowser browser_;
+    platform::ScopedBrowser useBrowser_{browser_};
+    QTemporaryDir projects_;
+    QTemporaryDir manual_;
+    QTemporaryDir empty_;
 
     // F1 typed into the first text field of the screen, as a user would.
     static void pressF1(platform::Screen* screen)
@@ -64,16 +64,16 @@ private slots:
         platform::installHelpKey(*qApp);
         platform::installHelpKey(*qApp); // a second call must not open the page twice
         platform::setEndProgramHandler([] {});
-        frameproject::screens::setProjectFolder(m_projects.path());
+        frameproject::screens::setProjectFolder(projects_.path());
         for (const char* page : {"framewizard.html", "beamwizard.html", "frameproject.html"})
-            touch(QDir(m_manual.path()).filePath(QLatin1String(page)));
+            touch(QDir(manual_.path()).filePath(QLatin1String(page)));
     }
 
     void init()
     {
-        platform::setManualFolders({m_empty.path(), m_manual.path()});
-        m_browser.clear();
-        m_dialogs.clear();
+        platform::setManualFolders({empty_.path(), manual_.path()});
+        browser_.clear();
+        dialogs_.clear();
         framewizard::frameModel().memberCount = 2;
     }
 
@@ -110,9 +110,9 @@ private slots:
         const auto* field = screen->findChild<QLineEdit*>();
         const QString before = field ? field->text() : QString();
         pressF1(screen);
-        const QUrl page = QUrl::fromLocalFile(QDir(m_manual.path()).filePath(program + QStringLiteral(".html")));
-        QCOMPARE(m_browser.opened(), QList<QUrl>{page});
-        QCOMPARE(m_dialogs.messages(), QStringList());
+        const QUrl page = QUrl::fromLocalFile(QDir(manual_.path()).filePath(program + QStringLiteral(".html")));
+        QCOMPARE(browser_.opened(), QList<QUrl>{page});
+        QCOMPARE(dialogs_.messages(), QStringList());
         if (field)
             QCOMPARE(field->text(), before);
     }
@@ -123,28 +123,28 @@ private slots:
         platform::Screen* screen = platform::open<beamwizard::Form2>();
         QTest::keyClick(screen, Qt::Key_F2);
         QTest::keyClick(screen, Qt::Key_F1, Qt::ShiftModifier);
-        QVERIFY(m_browser.opened().isEmpty());
+        QVERIFY(browser_.opened().isEmpty());
     }
 
     void noManualSaysWhereItBelongs()
     {
         platform::setProgramName(QStringLiteral("frameproject"));
-        platform::setManualFolders({m_empty.path()});
+        platform::setManualFolders({empty_.path()});
         pressF1(platform::open<frameproject::screens::Form1>());
-        QVERIFY(m_browser.opened().isEmpty());
+        QVERIFY(browser_.opened().isEmpty());
         const QString expected = QStringLiteral("找不到使用手册。手册应在：\n")
-            + QDir::toNativeSeparators(QDir(m_empty.path()).filePath(QStringLiteral("frameproject.html")));
-        QCOMPARE(m_dialogs.messages(), QStringList{expected});
+            + QDir::toNativeSeparators(QDir(empty_.path()).filePath(QStringLiteral("frameproject.html")));
+        QCOMPARE(dialogs_.messages(), QStringList{expected});
     }
 
     void noBrowserSaysWhereTheManualIs()
     {
         platform::setProgramName(QStringLiteral("framewizard"));
-        m_browser.started = false;
+        browser_.started = false;
         pressF1(platform::open<framewizard::Form8>());
-        const QString file = QDir(m_manual.path()).filePath(QStringLiteral("framewizard.html"));
-        QCOMPARE(m_browser.opened().size(), 1);
-        QCOMPARE(m_dialogs.messages(),
+        const QString file = QDir(manual_.path()).filePath(QStringLiteral("framewizard.html"));
+        QCOMPARE(browser_.opened().size(), 1);
+        QCOMPARE(dialogs_.messages(),
                  QStringList{QStringLiteral("无法打开浏览器。使用手册在：\n") + QDir::toNativeSeparators(file)});
     }
 };
