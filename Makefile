@@ -7,7 +7,7 @@ WIN_BUILD  ?= build-windows
 SHOTS      ?= shots
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz bench shots clean
+.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz bench shots format clean
 
 all: build
 
@@ -83,6 +83,10 @@ shots: build
 	@for s in $(BUILD)/*/shots_*; do \
 	  if [ -x "$$s" ]; then echo "== $$s"; QT_QPA_PLATFORM=offscreen "$$s" $(SHOTS); fi; \
 	done
+
+# Formats every C++ file as .clang-format says (make test checks it).
+format: bootstrap
+	@bash scripts/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WIN_BUILD) $(SHOTS)
