@@ -68,7 +68,7 @@ Browser* setBrowser(Browser* replacement)
 
 bool RecordingBrowser::open(const QUrl& page)
 {
-    m_opened.append(page);
+    opened_.append(page);
     return started;
 }
 

@@ -37,7 +37,7 @@ fi
 
 log=$work/build.log
 if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
+  grep -E -A4 "error|FAILED" "$log" | tail -n 40 >&2
   echo "build-package: dpkg-buildpackage failed (whole log: $log)" >&2
   exit 1
 fi
