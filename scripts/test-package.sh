@@ -41,7 +41,7 @@ grep -q '^[EWIPX]: \|^N: ' "$scratch/lintian.log" || echo "lintian: clean"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$scratch/files"
 doc=/usr/share/doc/planeframes
-expected=("$doc/copyright" "$doc/changelog.gz")
+expected=("$doc/copyright" "$doc/changelog.gz" /usr/share/doc-base/planeframes.planeframes-manual)
 for page in index framewizard beamwizard frameproject; do
   expected+=("$doc/manual/$page.html")
 done
