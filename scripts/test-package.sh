@@ -23,6 +23,11 @@ start=$SECONDS
 deb=$(bash "$here/build-package.sh" "$work") || fail "the package could not be built"
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes, built in $((SECONDS - start)) s)"
 
+# debian/changelog and CMake (the AppStream release) name the same version.
+cmake_version=$(sed -n 's/^project(planeframes VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
+[ "$(dpkg-deb -f "$deb" Version)" = "$cmake_version" ] \
+  || fail "the package is version $(dpkg-deb -f "$deb" Version), CMakeLists.txt says $cmake_version"
+
 # Libraries found by dpkg-shlibdeps, and the named fonts.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
