@@ -12,6 +12,8 @@
 //   QTest::keyClick(screen, Qt::Key_F1);
 //   QCOMPARE(browser.opened(), QList<QUrl>{...});
 
+#include "platform/scoped.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,17 +36,7 @@ Browser& browser();
 // Replaces it (not owned; nullptr restores the default) and returns the previous one.
 Browser* setBrowser(Browser* replacement);
 
-class ScopedBrowser final
-{
-public:
-    explicit ScopedBrowser(Browser& replacement) : previous_(setBrowser(&replacement)) {}
-    ~ScopedBrowser() { setBrowser(previous_); }
-    ScopedBrowser(const ScopedBrowser&) = delete;
-    ScopedBrowser& operator=(const ScopedBrowser&) = delete;
-
-private:
-    Browser* previous_;
-};
+using ScopedBrowser = ScopedReplacement<Browser, setBrowser>;
 
 // Records every page instead of opening it; answers `started` (true by default).
 class RecordingBrowser final : public Browser
