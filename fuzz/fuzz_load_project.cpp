@@ -3,12 +3,18 @@
 // Besides not crashing, a project that was read whole must write back to a
 // text that reads into the same project, and the echo and the computation
 // must run on whatever was read without touching memory they do not own.
+// A project that computes goes on through the section forces, the elastic
+// line and all five pictures (display lists only), each of which must hold
+// finite coordinates only.
 
+#include "finite_drawing.h"
 #include "frameproject/model/project.h"
 #include "frameproject/model/project_file.h"
+#include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model.NJ <= 200) {
         NullSink sink;
         frameproject::solver::EchoBlock(model, sink);
-        frameproject::solver::Compute(model, sink);
+        frameproject::solver::PlaneFrameSolver run(model);
+        namespace pictures = frameproject::pictures;
+        fuzzcheck::checkDrawing(pictures::drawStructurePicture(model));
+        if (!run.Run(sink).ok())
+            return 0;
+        const pictures::FrameResults results = pictures::captureResults(model, run);
+        for (std::size_t e = 1; e <= static_cast<std::size_t>(model.NE); ++e)
+            pictures::elementStatics(results, e);
+        for (const auto& member : pictures::frameDeformed(results))
+            for (const auto& point : member.points)
+                fuzzcheck::requireFinite(std::isfinite(point.x) && fuzzcheck::finite(point.d), "elastic line");
+        for (auto picture : {pictures::Picture::StructureAndLoads, pictures::Picture::Deformed,
+                             pictures::Picture::Moment, pictures::Picture::Shear, pictures::Picture::Axial})
+            fuzzcheck::checkDrawing(pictures::drawPicture(results, picture));
     }
     return 0;
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Short libFuzzer runs of the project-file reader and the number parses.
+# Short libFuzzer runs of the number parses, the project-file reader (on to
+# frameproject's pictures) and framewizard's model (on to its pictures).
 # Builds the fuzzers with clang++ into build-fuzz/ and fails on any crash.
 #   FUZZ_SECONDS  seconds per fuzzer (default 25)
+#   FUZZ_NICE     niceness of the fuzz runs (default 0; `make fuzz-long` uses 10)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-25}"
+niceness="${FUZZ_NICE:-0}"
 cxx="${FUZZ_CXX:-clang++}"
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
@@ -25,9 +28,12 @@ build() {
 }
 
 build fuzz_numbers "$root/fuzz/fuzz_numbers.cpp" "$root/common/numbers.cpp"
-build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "$root/common/numbers.cpp" \
-  "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp" "$root/common/band_solver.cpp" \
-  "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp
+common=("$root/common/numbers.cpp" "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp"
+        "$root/common/band_solver.cpp" "$root"/drawing/*.cpp)
+build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "${common[@]}" \
+  "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp "$root"/frameproject/pictures/*.cpp
+build fuzz_frame_model "$root/fuzz/fuzz_frame_model.cpp" "${common[@]}" \
+  "$root"/framewizard/model/*.cpp "$root"/framewizard/engine/*.cpp
 
 status=0
 run() {
@@ -36,7 +42,7 @@ run() {
   mkdir -p "$work" "$artifacts"
   echo "== running $name for ${seconds}s"
   # New inputs go to the work corpus; the seeds in the tree stay as they are.
-  if ! "$out/$name" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
+  if ! nice -n "$niceness" "$out/$name" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -artifact_prefix="$artifacts" -print_final_stats=1 \
         >"$out/$name.log" 2>&1; then
     echo "fuzz: $name found a failure (see $out/$name.log and $artifacts)" >&2
@@ -49,4 +55,5 @@ run() {
 
 run fuzz_numbers "$root/fuzz/corpus/numbers"
 run fuzz_load_project "$root/fuzz/corpus/load_project"
+run fuzz_frame_model "$root/fuzz/corpus/frame_model"
 exit "$status"

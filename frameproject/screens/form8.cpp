@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,8 +121,12 @@ void Form8::compute()
         pictures::lastResults().reset();
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
-    else if (outcome.warning && List1->count() > 0)
-        List1->item(List1->count() - 1)->setForeground(QColor(192, 0, 0));  // the accuracy warning, last line
+    else {
+        // The warnings are the run's last lines: the accuracy warning, then the input warnings.
+        const int warnings = (outcome.warning ? 1 : 0) + int(outcome.inputWarnings.size());
+        for (int i = std::max(0, List1->count() - warnings); i < List1->count(); ++i)
+            List1->item(i)->setForeground(QColor(192, 0, 0));
+    }
     Command5->setFocus();
 }
 
