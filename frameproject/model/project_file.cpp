@@ -86,13 +86,15 @@ std::optional<SaveError> SaveProject(const ProjectModel& model, const std::files
     // Written beside the file and renamed over it in one step, so the old
     // project survives any failure; a link is written through, the file's
     // permissions stay, and a read-only file is refused untouched.
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(target, ec);
     if (auto failure = common::replaceFileContent(target, ProjectText(model))) {
         std::string message = "工程文件 ";
         message += common::utf8FromPath(target);
         message += " 保存失败（";
         message += common::problemText(failure->problem);
         message += "），原有文件未改动。";
-        return SaveError{message};
+        return SaveError{message, *failure, existed && !std::filesystem::is_directory(target, ec)};
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
+#include "platform/files.h"
 
 #include <QColor>
 #include <QListWidget>
@@ -101,8 +102,12 @@ void Form8::appendLines(const std::vector<std::string>& lines)
 void Form8::saveAndEcho()
 {
     const ProjectModel& model = theProject();
-    if (auto failed = SaveProject(model, std::filesystem::path(projectFolder().toStdU16String())))
-        showMessage(toQ(failed->message));
+    const std::filesystem::path folder(projectFolder().toStdU16String());
+    if (auto failed = SaveProject(model, folder)) {
+        const QString path = QString::fromStdU16String(ProjectPath(folder, model.ProjectName).u16string());
+        showMessage(failed->failure ? platform::fileFailureText(path, *failed->failure, failed->oldFileKept)
+                                    : toQ(failed->message));
+    }
     appendLines(solver::EchoLines(model));
     Command3->setFocus();
 }
