@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const pictures::FrameResults results = pictures::captureResults(model, run);
         for (std::size_t e = 1; e <= static_cast<std::size_t>(model.NE); ++e)
             pictures::elementStatics(results, e);
-        for (const auto& member : pictures::frameDeformed(results))
-            for (const auto& point : member.points)
-                fuzzcheck::requireFinite(std::isfinite(point.x) && fuzzcheck::finite(point.d), "elastic line");
         for (auto picture : {pictures::Picture::StructureAndLoads, pictures::Picture::Deformed,
                              pictures::Picture::Moment, pictures::Picture::Shear, pictures::Picture::Axial})
             fuzzcheck::checkDrawing(pictures::drawPicture(results, picture));
+        for (const auto& member : pictures::frameDeformed(results))
+            for (const auto& point : member.points)
+                fuzzcheck::requireFinite(std::isfinite(point.x) && fuzzcheck::finite(point.d), "elastic line");
     }
     return 0;
 }

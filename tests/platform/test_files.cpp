@@ -6,7 +6,6 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/pictureview.h"
-#include "platform/platform.h"
 #include "platform/printing.h"
 #include "support/full_disk.h"
 
@@ -78,19 +77,15 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        platform::installFontSubstitutions();
-        platform::setProgramName(QStringLiteral("framewizard"));
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
+    // Each test starts from an empty folder and no boxes shown.
     void init()
     {
-        m_script.clear();
-        m_previousDialogs = platform::setDialogs(&m_script);
         for (const QString& name : folderEntries(m_dir))
             QFile::remove(m_dir.filePath(name));
+        m_script.clear();
+        m_previousDialogs = platform::setDialogs(&m_script);
     }
 
     void cleanup() { platform::setDialogs(m_previousDialogs); }
