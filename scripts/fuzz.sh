@@ -4,12 +4,14 @@
 # Builds the fuzzers with clang++ into build-fuzz/ and fails on any crash.
 #   FUZZ_SECONDS  seconds per fuzzer (default 25)
 #   FUZZ_NICE     niceness of the fuzz runs (default 0; `make fuzz-long` uses 10)
+#   FUZZ_TARGETS  the fuzzers to run (default: all three)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-25}"
 niceness="${FUZZ_NICE:-0}"
+targets=" ${FUZZ_TARGETS:-fuzz_numbers fuzz_load_project fuzz_frame_model} "
 cxx="${FUZZ_CXX:-clang++}"
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
@@ -38,6 +40,7 @@ build fuzz_frame_model "$root/fuzz/fuzz_frame_model.cpp" "${common[@]}" \
 status=0
 run() {
   local name="$1" seeds="$2"
+  [[ "$targets" == *" $name "* ]] || return 0
   local work="$out/corpus-$name" artifacts="$out/artifacts-$name/"
   mkdir -p "$work" "$artifacts"
   echo "== running $name for ${seconds}s"
