@@ -403,6 +403,11 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
     });
     if (!solved)
         return failure;
+    // Sound pivots can still give displacements beyond the doubles (a frame
+    // of astronomical size); they are no results.
+    for (std::size_t k = 1; k <= n; ++k)
+        if (!std::isfinite(P[k]))
+            return error(SolveErrorKind::NotFinite, nodeOf(k).first, where(k) + "的位移超出数值范围，无法求解！");
     if (smallest != 0) {
         warning_ = SolveWarning{nodeOf(smallest).first, smallest, smallestRatio,
                                 "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩" +

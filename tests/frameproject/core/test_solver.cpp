@@ -635,3 +635,25 @@ TEST(Solver, LoadsOffTheirElementAndElementsThatCannotBendAreWarnedAtTheEnd)
     ASSERT_TRUE(outcome.ok());
     EXPECT_TRUE(outcome.inputWarnings.empty());
 }
+
+TEST(Solver, DisplacementsBeyondTheDoublesAreAnErrorNotResults)
+{
+    // Found by fuzzing: an element about 6.7E102 long whose far node hangs on
+    // a tie; the pivots are sound but the displacement overflows to infinity.
+    ProjectModel m = dimensioned(1, 2, 2, 0, 1);
+    m.X(1) = 6.7e102;
+    m.X(2) = 4;
+    setSpecial(m, 1, 1, 2, 0, 1);
+    setSpecial(m, 2, 2, 1, 1, 0);
+    setElement(m, 1, 1, 2, 1e6, 2);
+    m.PF(1, 1) = 1;
+    m.PF(1, 2) = 4;
+    m.PF(1, 3) = 8;
+    m.PF(1, 4) = 10;
+    LineCollector out;
+    const SolveOutcome outcome = Compute(m, out);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error->kind, SolveErrorKind::NotFinite);
+    EXPECT_NE(outcome.error->message.find("位移超出数值范围"), std::string::npos) << outcome.error->message;
+    EXPECT_TRUE(m.ResultText.empty());
+}
