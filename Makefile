@@ -7,7 +7,7 @@ WIN_BUILD  ?= build-windows
 SHOTS      ?= shots
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz bench shots format clean
+.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz fuzz-long bench shots format clean
 
 all: build
 
@@ -59,6 +59,12 @@ package: bootstrap
 # Short fuzzing runs of the file and number readers (clang with libFuzzer).
 fuzz: bootstrap
 	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; else echo "fuzz: nothing to fuzz yet"; fi
+
+# A fuzzing campaign: FUZZ_LONG_SECONDS per target (default 300), niced so
+# that the others on the machine keep their share.
+FUZZ_LONG_SECONDS ?= 300
+fuzz-long: bootstrap
+	FUZZ_SECONDS=$(FUZZ_LONG_SECONDS) FUZZ_NICE=10 bash scripts/fuzz.sh
 
 # The whole suite: normal build (with the package test), sanitizer build, the
 # Windows cross build under Wine, then the fuzz smoke run.

@@ -1,5 +1,7 @@
 #include "common/file_replace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace common {
@@ -54,6 +56,51 @@ std::optional<FileFailure> replaceFileContent(const fs::path& file, std::string_
         return failure;
     }
     return std::nullopt;
+}
+
+FileFailure failureFromErrno(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return {FileProblem::NoPermission, {}};
+    case ENOSPC: return {FileProblem::DiskFull, {}};
+#ifdef EDQUOT
+    case EDQUOT: return {FileProblem::QuotaFull, {}};
+#endif
+    case EROFS: return {FileProblem::ReadOnlyFileSystem, {}};
+    case EISDIR: return {FileProblem::IsFolder, {}};
+    case ENOENT:
+    case ENOTDIR: return {FileProblem::NoFolder, {}};
+    case EFBIG: return {FileProblem::TooLarge, {}};
+    case ENAMETOOLONG: return {FileProblem::NameTooLong, {}};
+#ifdef ELOOP
+    case ELOOP: return {FileProblem::LinkLoop, {}};
+#endif
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+    case EBUSY: return {FileProblem::InUse, {}};
+    default: return {FileProblem::Other, std::strerror(error)};
+    }
+}
+
+std::string problemText(FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::ReadOnlyFile: return "文件是只读的";
+    case FileProblem::NoPermission: return "没有写入权限";
+    case FileProblem::DiskFull: return "磁盘空间不足";
+    case FileProblem::QuotaFull: return "磁盘配额已满";
+    case FileProblem::ReadOnlyFileSystem: return "文件系统只读";
+    case FileProblem::IsFolder: return "同名的文件夹已存在";
+    case FileProblem::NoFolder: return "文件夹不存在";
+    case FileProblem::TooLarge: return "文件超过系统允许的大小";
+    case FileProblem::NameTooLong: return "路径太长";
+    case FileProblem::InUse: return "文件正被其他程序使用";
+    case FileProblem::LinkLoop: return "符号链接循环";
+    case FileProblem::Other: break;
+    }
+    return "系统报告了写入错误";
 }
 
 fs::path pathFromUtf8(std::string_view text)

@@ -33,8 +33,15 @@ enum class FileProblem {
 
 struct FileFailure {
     FileProblem problem = FileProblem::Other;
-    std::string detail;  // the system's own text; set for Other only
+    std::string detail;  // the system's own text (often English); set for Other only, never shown
 };
+
+// The problem an errno value stands for (detail set for Other).
+FileFailure failureFromErrno(int error);
+
+// The reason in a few Chinese words, UTF-8 ("磁盘空间不足"); Other gives a
+// general reason, never the system's own (English) text.
+std::string problemText(FileProblem problem);
 
 // Replaces the content of `file` with `content`; creates the file when it does
 // not exist. A symbolic link is followed to the file it names, and that file

@@ -16,23 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FileFailure failureFor(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return {FileProblem::NoPermission, {}};
-    case ENOSPC: return {FileProblem::DiskFull, {}};
-    case EDQUOT: return {FileProblem::QuotaFull, {}};
-    case EROFS: return {FileProblem::ReadOnlyFileSystem, {}};
-    case EISDIR: return {FileProblem::IsFolder, {}};
-    case ENOENT:
-    case ENOTDIR: return {FileProblem::NoFolder, {}};
-    case EFBIG: return {FileProblem::TooLarge, {}};
-    case ENAMETOOLONG: return {FileProblem::NameTooLong, {}};
-    case ELOOP: return {FileProblem::LinkLoop, {}};
-    default: return {FileProblem::Other, std::strerror(error)};
-    }
-}
+FileFailure failureFor(int error) { return failureFromErrno(error); }
 
 // Makes the rename itself durable.
 void syncFolder(const fs::path& folder)

@@ -3,14 +3,20 @@
 // Besides not crashing, a project that was read whole must write back to a
 // text that reads into the same project, and the echo and the computation
 // must run on whatever was read without touching memory they do not own;
-// so must influence lines on what a successful computation leaves.
+// so must influence lines on what a successful computation leaves. A
+// project that computes goes on through the section forces, the elastic
+// line and all five pictures (display lists only), each of which must hold
+// finite coordinates only.
 
+#include "finite_drawing.h"
 #include "frameproject/model/project.h"
 #include "frameproject/model/project_file.h"
+#include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/influence.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,7 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NullSink sink;
         frameproject::solver::EchoBlock(model, sink);
         frameproject::solver::PlaneFrameSolver solver(model);
+        namespace pictures = frameproject::pictures;
+        fuzzcheck::checkDrawing(pictures::drawStructurePicture(model));
         if (solver.Run(sink).ok()) {
+            const pictures::FrameResults results = pictures::captureResults(model, solver);
+            for (std::size_t e = 1; e <= static_cast<std::size_t>(model.NE); ++e)
+                pictures::elementStatics(results, e);
+            for (auto picture : {pictures::Picture::StructureAndLoads, pictures::Picture::Deformed,
+                                 pictures::Picture::Moment, pictures::Picture::Shear, pictures::Picture::Axial})
+                fuzzcheck::checkDrawing(pictures::drawPicture(results, picture));
+            for (const auto& member : pictures::frameDeformed(results))
+                for (const auto& point : member.points)
+                    fuzzcheck::requireFinite(std::isfinite(point.x) && fuzzcheck::finite(point.d), "elastic line");
+
             namespace inf = common::influence;
             const frameproject::solver::Factorization f = solver.TakeFactorization();
             std::string all;

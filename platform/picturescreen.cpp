@@ -211,7 +211,7 @@ void PictureScreen::save()
         return;
     QString reason;
     if (!savePicture(m_view->drawing(), path, title(), &reason))
-        dialogs().message(QStringLiteral("无法保存图片：%1\n%2").arg(QDir::toNativeSeparators(path), reason));
+        dialogs().message(reason);
 }
 
 } // namespace platform

@@ -1,12 +1,13 @@
 #include "platform/pictureview.h"
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -403,10 +404,12 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
     };
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        return fail(QStringLiteral("文件名的后缀须为 .png、.svg 或 .pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(file.errorString());
+        return fail(QStringLiteral("无法保存图片 %1：文件名的后缀须为 .png、.svg 或 .pdf。")
+                        .arg(QDir::toNativeSeparators(path)));
+    // Rendered into memory first, then written in one step: a failed write
+    // leaves an older picture of the same name as it was.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
 
     const double aspect = picture.bounds.empty() || picture.bounds.width() <= 0
                               ? 0.75
@@ -422,7 +425,7 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
         }
         QImageWriter writer(&file, "png");
         if (!writer.write(image))
-            return fail(writer.errorString());
+            return fail(QStringLiteral("无法保存图片 %1：无法生成PNG图片。").arg(QDir::toNativeSeparators(path)));
     } else if (suffix == QLatin1String("svg")) {
         const int w = 1000, h = int(std::lround(w * aspect)) + 40;
         QSvgGenerator svg;
@@ -432,7 +435,7 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
         svg.setTitle(title);
         QPainter painter;
         if (!painter.begin(&svg))
-            return fail(QStringLiteral("无法生成SVG图形"));
+            return fail(QStringLiteral("无法保存图片 %1：无法生成SVG图形。").arg(QDir::toNativeSeparators(path)));
         painter.fillRect(QRectF(0, 0, w, h), Qt::white);
         paintDrawing(painter, picture, QRectF(0, 0, w, h), title);
         painter.end();
@@ -444,13 +447,13 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
         pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         QPainter painter;
         if (!painter.begin(&pdf))
-            return fail(QStringLiteral("无法生成PDF文件"));
+            return fail(QStringLiteral("无法保存图片 %1：无法生成PDF文件。").arg(QDir::toNativeSeparators(path)));
         paintPage(painter, picture, title, QRectF(0, 0, pdf.width(), pdf.height()));
         painter.end();
     }
     file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+    if (auto failure = writeFileAtomically(path, file.data()))
+        return fail(*failure);
     return true;
 }
 
@@ -554,28 +557,24 @@ void QtPicturePrinter::printPicture(const drawing::Drawing& picture, const QStri
         if (pdfPath.isEmpty())
             return;
     }
-    std::unique_ptr<QPrinter> device;
-    if (pdfPath.isEmpty()) {
-        device = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    } else {
-        device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        device->setOutputFormat(QPrinter::PdfFormat);
-        device->setOutputFileName(pdfPath);
-    }
-    device->setDocName(title);
+    PrintDevice output(pdfPath, title);
+    QPagedPaintDevice* device = output.device();
     device->setPageOrientation(wide(picture) ? QPageLayout::Landscape : QPageLayout::Portrait);
     device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPainter painter;
-    if (!painter.begin(device.get())) {
+    if (!painter.begin(device)) {
         dialogs().message(pdfPath.isEmpty()
                               ? QStringLiteral("无法在默认打印机上打印。")
-                              : QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(pdfPath)));
+                              : QStringLiteral("无法生成PDF文件 %1。").arg(QDir::toNativeSeparators(pdfPath)));
         return;
     }
-    paintPage(painter, picture, title, QRectF(device->pageRect(QPrinter::DevicePixel)).translated(
-                                           -device->pageRect(QPrinter::DevicePixel).topLeft()));
+    paintPage(painter, picture, title, QRectF(0, 0, device->width(), device->height()));
     painter.end();
-    if (!pdfPath.isEmpty())
+    if (pdfPath.isEmpty())
+        return;
+    if (auto failure = output.finish())
+        dialogs().message(*failure);
+    else
         dialogs().message(QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(pdfPath)));
 }
 

@@ -32,8 +32,8 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
                   const QString& title = {});
 
 // Writes the picture to `path` as PNG, SVG or PDF, chosen by the suffix
-// (any case). On failure returns false and, when `reason` is given, a Chinese
-// text saying why (the path itself is not part of it).
+// (any case), in one step (platform/files.h). On failure returns false and,
+// when `reason` is given, one Chinese sentence naming the path and why.
 bool savePicture(const drawing::Drawing& picture, const QString& path, const QString& title,
                  QString* reason = nullptr);
 

@@ -9,6 +9,7 @@
 //   platform/registry.h     open<T>() / hide<T>() / close<T>() / state<T>() / find<T>()
 //   platform/scrolling.h    ScrollingHeading: the 100 ms moving heading label
 //   platform/dialogs.h      dialogs().message/question/input, ScriptedDialogs for tests
+//   platform/files.h      writeFileAtomically(), fileFailureText(): every file write and its message
 //   platform/keys.h         virtualKey(), onKeyPress(), filterCharacters()
 //   platform/textlayout.h   TextItem {column, text}; column placement rules
 //   platform/textsurface.h  TextSurface: lines drawn at columns or from the top left

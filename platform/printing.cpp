@@ -1,16 +1,19 @@
 #include "platform/printing.h"
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -98,6 +101,35 @@ void CapturePrinter::clear()
     m_current.clear();
     m_statements.clear();
     m_open = false;
+}
+
+// ---- PrintDevice ---------------------------------------------------------
+
+PrintDevice::PrintDevice(const QString& pdfPath, const QString& title) : m_pdfPath(pdfPath)
+{
+    if (m_pdfPath.isEmpty()) {
+        auto printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        printer->setDocName(title);
+        m_device = std::move(printer);
+        return;
+    }
+    m_pdf = std::make_unique<QBuffer>();
+    m_pdf->open(QIODevice::WriteOnly);
+    auto pdf = std::make_unique<QPdfWriter>(m_pdf.get());
+    pdf->setTitle(title);
+    pdf->setResolution(1200);  // as a HighResolution QPrinter
+    m_device = std::move(pdf);
+}
+
+PrintDevice::~PrintDevice() = default;
+
+std::optional<QString> PrintDevice::finish()
+{
+    if (!toPdf())
+        return std::nullopt;
+    m_device.reset();  // the writer flushes the document into the buffer
+    m_pdf->close();
+    return writeFileAtomically(m_pdfPath, m_pdf->data());
 }
 
 // ---- QtPrinter -----------------------------------------------------------
@@ -205,28 +237,19 @@ void QtPrinter::finish(bool tellUser)
     if (done->dropped)
         return;
 
-    const bool toPdf = !done->pdfPath.isEmpty();
-    std::unique_ptr<QPrinter> device;
-    if (toPdf) {
-        device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        device->setOutputFormat(QPrinter::PdfFormat);
-        device->setOutputFileName(done->pdfPath);
-        device->setDocName(programName());
-    } else {
-        device = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        device->setDocName(programName());
-    }
+    PrintDevice output(done->pdfPath, programName());
+    QPagedPaintDevice* device = output.device();
     device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
 
     QPainter painter;
-    if (!painter.begin(device.get())) {
+    if (!painter.begin(device)) {
         if (tellUser) {
-            dialogs().message(toPdf ? QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(done->pdfPath))
-                                    : QStringLiteral("无法在默认打印机上打印。"));
+            dialogs().message(output.toPdf() ? QStringLiteral("无法生成PDF文件 %1。").arg(QDir::toNativeSeparators(done->pdfPath))
+                                             : QStringLiteral("无法在默认打印机上打印。"));
         }
         return;
     }
-    TextLayout layout(m_font, device.get());
+    TextLayout layout(m_font, device);
     for (const Job::Statement& statement : done->statements) {
         if (statement.isText)
             layout.printText(statement.text);
@@ -234,7 +257,7 @@ void QtPrinter::finish(bool tellUser)
             layout.printLine(statement.items);
     }
     painter.setFont(layout.font());
-    const double pageHeight = device->pageRect(QPrinter::DevicePixel).height();
+    const double pageHeight = device->height();  // the page inside its margins
     const int linesPerPage = qMax(1, int(std::floor(pageHeight / layout.lineHeight())));
     int page = 0;
     for (const TextRun& run : layout.runs()) {
@@ -248,8 +271,10 @@ void QtPrinter::finish(bool tellUser)
     }
     painter.end();
 
-    if (toPdf && tellUser)
-        dialogs().message(QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(done->pdfPath)));
+    const std::optional<QString> failure = output.finish();
+    if (output.toPdf() && tellUser)
+        dialogs().message(failure ? *failure
+                                  : QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(done->pdfPath)));
 }
 
 } // namespace platform

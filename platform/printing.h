@@ -29,6 +29,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QBuffer;
+class QPagedPaintDevice;
 
 namespace platform {
 
@@ -116,6 +120,30 @@ private:
     std::function<QString()> m_pdfPath;
     bool m_useDefaultPrinter = true;
     QFont m_font;
+};
+
+// The paged device of one print: the default printer, or, for the PDF
+// fallback, a PDF rendered into memory and written in one step when done, so
+// a failed write leaves an older file of that name as it was.
+class PrintDevice final
+{
+public:
+    // `pdfPath` empty: the default printer (HighResolution).
+    PrintDevice(const QString& pdfPath, const QString& title);
+    ~PrintDevice();
+    PrintDevice(const PrintDevice&) = delete;
+    PrintDevice& operator=(const PrintDevice&) = delete;
+
+    QPagedPaintDevice* device() const { return m_device.get(); }
+    bool toPdf() const { return !m_pdfPath.isEmpty(); }
+    // After the painter has ended: writes the PDF (nothing for the printer).
+    // nullopt on success, else the Chinese sentence for the user.
+    std::optional<QString> finish();
+
+private:
+    QString m_pdfPath;
+    std::unique_ptr<QBuffer> m_pdf;
+    std::unique_ptr<QPagedPaintDevice> m_device;
 };
 
 // The real printer used by default (the one setPrinter(nullptr) restores).

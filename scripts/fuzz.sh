@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Short libFuzzer runs of the project-file reader and the number parses.
+# Short libFuzzer runs of the number parses, the project-file reader (on to
+# frameproject's pictures) and framewizard's model (on to its pictures).
 # Builds the fuzzers with clang++ into build-fuzz/ and fails on any crash.
 #   FUZZ_SECONDS  seconds per fuzzer (default 25)
+#   FUZZ_NICE     niceness of the fuzz runs (default 0; `make fuzz-long` uses 10)
+#   FUZZ_TARGETS  the fuzzers to run (default: all three)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-25}"
+niceness="${FUZZ_NICE:-0}"
+targets=" ${FUZZ_TARGETS:-fuzz_numbers fuzz_load_project fuzz_frame_model} "
 cxx="${FUZZ_CXX:-clang++}"
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
@@ -25,19 +30,22 @@ build() {
 }
 
 build fuzz_numbers "$root/fuzz/fuzz_numbers.cpp" "$root/common/numbers.cpp"
-build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "$root/common/numbers.cpp" \
-  "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp" "$root/common/band_solver.cpp" \
-  "$root/common/influence.cpp" \
-  "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp
+common=("$root/common/numbers.cpp" "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp"
+        "$root/common/band_solver.cpp" "$root/common/influence.cpp" "$root/common/member_statics.cpp" "$root"/drawing/*.cpp)
+build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "${common[@]}" \
+  "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp "$root"/frameproject/pictures/*.cpp
+build fuzz_frame_model "$root/fuzz/fuzz_frame_model.cpp" "${common[@]}" \
+  "$root"/framewizard/model/*.cpp "$root"/framewizard/engine/*.cpp "$root"/framewizard/pictures/*.cpp
 
 status=0
 run() {
   local name="$1" seeds="$2"
+  [[ "$targets" == *" $name "* ]] || return 0
   local work="$out/corpus-$name" artifacts="$out/artifacts-$name/"
   mkdir -p "$work" "$artifacts"
   echo "== running $name for ${seconds}s"
   # New inputs go to the work corpus; the seeds in the tree stay as they are.
-  if ! "$out/$name" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
+  if ! nice -n "$niceness" "$out/$name" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -artifact_prefix="$artifacts" -print_final_stats=1 \
         >"$out/$name.log" 2>&1; then
     echo "fuzz: $name found a failure (see $out/$name.log and $artifacts)" >&2
@@ -50,4 +58,5 @@ run() {
 
 run fuzz_numbers "$root/fuzz/corpus/numbers"
 run fuzz_load_project "$root/fuzz/corpus/load_project"
+run fuzz_frame_model "$root/fuzz/corpus/frame_model"
 exit "$status"

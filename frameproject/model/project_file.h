@@ -15,6 +15,7 @@
 // boundaries carry no meaning and anything after the last member load is
 // ignored. 16-bit fields are rounded half to even.
 
+#include "common/file_replace.h"
 #include "frameproject/model/project.h"
 
 #include <cstddef>
@@ -34,6 +35,8 @@ std::string ProjectText(const ProjectModel& model);
 // A failed save; `message` is simplified Chinese with the path and the reason.
 struct SaveError {
     std::string message;
+    std::optional<common::FileFailure> failure{};  // set when the write itself failed
+    bool oldFileKept = false;                      // a project file was there and is unchanged
 };
 
 // Writes the model to ProjectPath(folder, model.ProjectName). The text goes

@@ -517,12 +517,18 @@ std::vector<drawing::DeformedMember> frameDeformed(const FrameResults& results)
             continue;
         const double missU = line.back().u - ends[3];
         const double missV = line.back().v - ends[4];
+        // An element so long that its integration overflows (L³ beyond the
+        // doubles) is drawn straight between its end displacements instead.
+        const bool overflowed = !std::all_of(line.begin(), line.end(), [&](const DeflectionSample& p) {
+            return std::isfinite(p.u - missU * p.x / L) && std::isfinite(p.v - missV * p.x / L);
+        });
         drawing::DeformedMember dm;
         dm.member = e - 1;
         dm.points.reserve(line.size());
         for (const DeflectionSample& p : line) {
-            const double u = p.u - missU * p.x / L;
-            const double v = p.v - missV * p.x / L;
+            const double t = p.x / L;
+            const double u = overflowed ? ends[0] + (ends[3] - ends[0]) * t : p.u - missU * t;
+            const double v = overflowed ? ends[1] + (ends[4] - ends[1]) * t : p.v - missV * t;
             dm.points.push_back({p.x, {g.C * u - g.S * v, g.S * u + g.C * v}});
         }
         out.push_back(std::move(dm));

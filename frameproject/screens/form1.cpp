@@ -6,10 +6,10 @@
 
 #include "frameproject/model/project_file.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,13 +153,10 @@ void Form1::openProject()
             platform::dialogs().question(name + QStringLiteral(".txt文件不在当前工作目录！是否以该名称创建工程文件？"));
         if (!create)
             return;
-        QFile empty(path);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            showMessage(QStringLiteral("无法创建工程文件 %1：%2")
-                            .arg(QDir::toNativeSeparators(path), empty.errorString()));
+        if (auto failure = platform::writeFileAtomically(path, QByteArray())) {
+            showMessage(*failure);
             return;
         }
-        empty.close();
         model.ProjectName = toStd(name);
         model.ProjectLoaded = 0;
     }

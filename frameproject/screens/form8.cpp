@@ -8,12 +8,14 @@
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
+#include "platform/files.h"
 
 #include <QColor>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,8 +102,12 @@ void Form8::appendLines(const std::vector<std::string>& lines)
 void Form8::saveAndEcho()
 {
     const ProjectModel& model = theProject();
-    if (auto failed = SaveProject(model, std::filesystem::path(projectFolder().toStdU16String())))
-        showMessage(toQ(failed->message));
+    const std::filesystem::path folder(projectFolder().toStdU16String());
+    if (auto failed = SaveProject(model, folder)) {
+        const QString path = QString::fromStdU16String(ProjectPath(folder, model.ProjectName).u16string());
+        showMessage(failed->failure ? platform::fileFailureText(path, *failed->failure, failed->oldFileKept)
+                                    : toQ(failed->message));
+    }
     appendLines(solver::EchoLines(model));
     Command3->setFocus();
 }
@@ -120,8 +126,12 @@ void Form8::compute()
         pictures::lastResults().reset();
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
-    else if (outcome.warning && List1->count() > 0)
-        List1->item(List1->count() - 1)->setForeground(QColor(192, 0, 0));  // the accuracy warning, last line
+    else {
+        // The warnings are the run's last lines: the accuracy warning, then the input warnings.
+        const int warnings = (outcome.warning ? 1 : 0) + int(outcome.inputWarnings.size());
+        for (int i = std::max(0, List1->count() - warnings); i < List1->count(); ++i)
+            List1->item(i)->setForeground(QColor(192, 0, 0));
+    }
     Command5->setFocus();
 }
 

@@ -403,6 +403,11 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
     });
     if (!solved)
         return failure;
+    // Sound pivots can still give displacements beyond the doubles (a frame
+    // of astronomical size); they are no results.
+    for (std::size_t k = 1; k <= n; ++k)
+        if (!std::isfinite(P[k]))
+            return error(SolveErrorKind::NotFinite, nodeOf(k).first, where(k) + "的位移超出数值范围，无法求解！");
     if (smallest != 0) {
         warning_ = SolveWarning{nodeOf(smallest).first, smallest, smallestRatio,
                                 "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩" +
@@ -514,8 +519,10 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
     sink.line(heading);
     auto& F = m.F;
     ElementForces.assign(ne + 1, EndForces{});
+    std::vector<double> lengths(ne + 1, 0.0);
     for (IE = 1; IE <= ne; ++IE) {
         ElementGeometry();
+        lengths[IE] = L;
         ElementStiffness();
         LocationVector();
         for (std::size_t k = 1; k <= 6; ++k)
@@ -548,10 +555,34 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         result += "\r\n";
     }
     m.ResultText = std::move(result);
+
+    // Computed as they stand, but said: elements that cannot stretch or bend,
+    // loads placed off their element (types 8 to 12 read A otherwise).
+    std::vector<std::string> inputWarnings;
+    for (std::size_t e = 1; e <= ne; ++e) {
+        if (m.EA(e) == 0)
+            inputWarnings.push_back("注意：单元 " + num(e) + " 的 EA = 0，不能受拉压，仍按公式计算。");
+        if (m.EI(e) == 0)
+            inputWarnings.push_back("注意：单元 " + num(e) + " 的 EI = 0，不能受弯，仍按公式计算。");
+    }
+    for (std::size_t j = 1; j <= npf; ++j) {
+        const double a = m.PF(j, 3);
+        const double length = lengths[static_cast<std::size_t>(m.PF(j, 1))];
+        // A load typed at the far end stays quiet when L is rounded below it.
+        if (!integerPartIn(m.PF(j, 2), 1, 7) || (a >= 0 && a <= length * (1 + 1e-12)))
+            continue;
+        std::string line = "注意：杆上荷载第 " + num(j) + " 项（类型 " + Pl(std::floor(m.PF(j, 2))) + "）作用在单元 " +
+                           Pl(std::floor(m.PF(j, 1))) + " 上，A = " + Pl(a);
+        line += a < 0 ? " 为负，不在单元上" : " 超出单元长度 " + Pl(length);
+        inputWarnings.push_back(line + "，仍按公式计算。");
+    }
+
     factored_ = true;
     if (warning_)
         sink.line(warning_->message);
-    return SolveOutcome{std::nullopt, warning_};
+    for (const std::string& line : inputWarnings)
+        sink.line(line);
+    return SolveOutcome{std::nullopt, warning_, std::move(inputWarnings)};
 }
 
 Factorization PlaneFrameSolver::TakeFactorization()

@@ -73,6 +73,11 @@ struct SolveWarning {
 struct SolveOutcome {
     std::optional<SolveError> error;
     std::optional<SolveWarning> warning{};  // only with results
+    // Input the formulas compute as it stands although it describes no real
+    // frame: an element with EA = 0 or EI = 0, a member load of type 1 to 7
+    // whose A lies outside its element. One Chinese line each (elements, then
+    // loads); the run emits them as its last lines, after the warning.
+    std::vector<std::string> inputWarnings{};
     bool ok() const { return !error; }
 };
 

@@ -610,6 +610,7 @@ AnalysisOutcome FrameAnalysis::run(AnalysisListener* listener)
     if (outcome.error) {
         outcome.results = AnalysisResults{};
         outcome.warning.reset();
+        outcome.inputWarnings.clear();
         factored_ = false;
     }
     return outcome;
@@ -651,6 +652,11 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         }
         sub9();
         sub10();
+        const std::string member = "注意：第" + num(k) + "号杆件的";
+        if (model_.memberEA(k) == 0)
+            outcome.inputWarnings.push_back(member + "拉压刚度EA = 0，杆件不能受拉压，仍按公式计算。");
+        if (model_.memberEI(k) == 0)
+            outcome.inputWarnings.push_back(member + "抗弯刚度EI = 0，杆件不能受弯，仍按公式计算。");
     }
 
     const auto loads = static_cast<std::size_t>(model_.loadCount);
@@ -662,6 +668,14 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         if (!allFinite(fixedEndForces_) || !allFinite(equivalentLoads_)) {
             outcome.error = fail(ErrorKind::NotFinite, l, "第" + num(l) + "个荷载的固端力超出数值范围，无法计算。");
             return outcome;
+        }
+        // Kinds 7 and 8 use only the product a x P; the others place the load
+        // at a. A load typed at the far end stays quiet when L is rounded below it.
+        if (loadKind_ <= 6 && (a_ < 0 || a_ > L_ * (1 + 1e-12))) {
+            std::string line = "注意：第" + num(l) + "个荷载（类型" + num(model_.loadTable(l, 4)) + "）作用在第"
+                               + num(k_) + "号杆件上，a = " + num(a_);
+            line += a_ < 0 ? " 为负，不在杆件上" : " 超出杆件长度 " + num(L_);
+            outcome.inputWarnings.push_back(line + "，仍按公式计算。");
         }
     }
 

@@ -86,6 +86,10 @@ struct AnalysisOutcome {
     std::optional<AnalysisError> error;  // set: there are no valid results
     AnalysisResults results;             // meaningful only when ok()
     std::optional<AnalysisWarning> warning;  // only with results
+    // Input the formulas compute as it stands although it describes no real
+    // frame: a load placed off its member, a member with EA = 0 or EI = 0.
+    // One Chinese line each, members first, then loads; only with results.
+    std::vector<std::string> inputWarnings;
     bool ok() const { return !error; }
 };
 

@@ -2,8 +2,8 @@
 
 #include "common/numbers.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace framewizard::engine {
@@ -83,25 +83,30 @@ std::string resultsFilePath(const std::string& home)
 std::optional<FileWriteError> writeResultsFile(const std::string& path, const std::string& content)
 {
     namespace fs = std::filesystem;
-    const fs::path file = fs::path(path);
+    const fs::path file = common::pathFromUtf8(path);
     const fs::path folder = file.parent_path();
+    auto fail = [&](common::FileFailure failure, bool oldFileKept) {
+        std::string message = "无法写入结果文件 " + path + "：" + common::problemText(failure.problem) + "。";
+        if (oldFileKept)
+            message += "原有文件未改动。";
+        return FileWriteError{path, std::move(failure), oldFileKept, std::move(message)};
+    };
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder, ec))
-            return FileWriteError{path, "无法写入结果文件 " + path + "：文件夹 " + folder.string()
-                                            + " 不存在，也无法创建（没有写入权限或驱动器不存在）。"};
+        {
+            // A file in the folder's place (EEXIST) reads as a missing folder.
+            const std::error_condition why = ec.default_error_condition();
+            const bool known = ec && why.category() == std::generic_category() && why.value() != EEXIST;
+            return fail(known ? common::failureFromErrno(why.value())
+                              : common::FileFailure{common::FileProblem::NoFolder, {}},
+                        false);
+        }
     }
-    if (fs::is_directory(file, ec))
-        return FileWriteError{path, "无法写入结果文件 " + path + "：该位置是一个文件夹。"};
-
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return FileWriteError{path, "无法写入结果文件 " + path + "：文件无法创建或打开（没有写入权限或文件被占用）。"};
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out)
-        return FileWriteError{path, "写入结果文件 " + path + " 时出错（磁盘已满或设备错误），文件可能不完整。"};
+    const bool existed = fs::exists(file, ec);
+    if (auto failure = common::replaceFileContent(file, content))
+        return fail(*failure, existed && !fs::is_directory(file, ec));
     return std::nullopt;
 }
 

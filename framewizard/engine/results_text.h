@@ -2,6 +2,8 @@
 // Text of the results lists and of the results file. No Qt.
 // Every number is written as blank-signed number text (common::signedText).
 
+#include "common/file_replace.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +35,14 @@ std::string resultsFilePath(const std::string& home);
 
 struct FileWriteError {
     std::string path;
-    std::string message;  // simplified Chinese, names the path and the reason
+    common::FileFailure failure;
+    bool oldFileKept = false;  // a results file was there and is unchanged
+    std::string message;       // simplified Chinese, names the path and the reason
 };
 
-// Creates the folder of `path` if needed, then creates or empties the file
-// and writes `content` byte for byte. nullopt on success.
+// Creates the folder of `path` if needed, then replaces the file's content
+// with `content` byte for byte in one step (common/file_replace.h): a failed
+// write leaves an old results file as it was. nullopt on success.
 std::optional<FileWriteError> writeResultsFile(const std::string& path, const std::string& content);
 
 }  // namespace framewizard::engine

@@ -9,6 +9,7 @@
 #include "framewizard/pictures/frame_pictures.h"
 #include "framewizard/engine/results_text.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/picturescreen.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
@@ -41,8 +42,8 @@ private:
     QListWidget* list2_;
 };
 
-// Marks the accuracy warning, which is shown below the node lines but is no
-// record of the results file.
+// Marks the warnings (accuracy, loads off their member, EA or EI = 0), which
+// are shown below the node lines but are no records of the results file.
 constexpr int kWarningRole = Qt::UserRole + 1;
 
 std::vector<std::string> itemsOf(const QListWidget* list)
@@ -124,8 +125,13 @@ void Form5::load()
         platform::open<Form11>();
         return;
     }
-    if (outcome.warning) {
-        auto* item = new QListWidgetItem(QString::fromStdString(outcome.warning->message), List1);
+    // The warnings close the list, the accuracy warning first.
+    std::vector<std::string> warnings;
+    if (outcome.warning)
+        warnings.push_back(outcome.warning->message);
+    warnings.insert(warnings.end(), outcome.inputWarnings.begin(), outcome.inputWarnings.end());
+    for (const std::string& warning : warnings) {
+        auto* item = new QListWidgetItem(QString::fromStdString(warning), List1);
         item->setData(kWarningRole, true);
         item->setForeground(QColor(192, 0, 0));
         List1->scrollToItem(item);
@@ -161,8 +167,9 @@ void Form5::showPictures()
 void Form5::writeFile()
 {
     const std::string content = engine::resultsFileText(itemsOf(List1), itemsOf(List2));
-    if (auto error = engine::writeResultsFile(resultsFilePath().toStdString(), content))
-        platform::dialogs().message(QString::fromStdString(error->message));
+    const QString path = resultsFilePath();
+    if (auto error = engine::writeResultsFile(path.toStdString(), content))
+        platform::dialogs().message(platform::fileFailureText(path, error->failure, error->oldFileKept));
 }
 
 } // namespace framewizard

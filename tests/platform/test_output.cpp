@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "platform/textsurface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -281,12 +282,13 @@ private slots:
 
         // An unwritable path is reported, not lost silently.
         script.queueAnswer(true);
-        printer.setPdfPathProvider([&] { return dir.filePath(QStringLiteral("no/such/folder/x.pdf")); });
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        const QString missing = dir.filePath(QStringLiteral("no/such/folder/x.pdf"));
+        printer.setPdfPathProvider([&] { return missing; });
         printer.printText(QStringLiteral("z"));
         printer.endJob();
         QCOMPARE(script.messages().size(), 1);
-        QVERIFY(script.messages().first().startsWith(QStringLiteral("无法写入PDF文件")));
+        QCOMPARE(script.messages().first(),
+                 QStringLiteral("无法写入文件 %1：文件夹不存在。").arg(QDir::toNativeSeparators(missing)));
     }
 
     void suggestedPdfPathIsInTheHomeFolder()

@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -314,8 +315,8 @@ private slots:
         platform::setSavePathProvider([&](const QString&) { return missing; });
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(m_script.messages().size(), 1);
-        QVERIFY(m_script.messages().first().startsWith(QStringLiteral("无法保存图片：")));
-        QVERIFY(m_script.messages().first().contains(missing));
+        QCOMPARE(m_script.messages().first(),
+                 QStringLiteral("无法写入文件 %1：文件夹不存在。").arg(QDir::toNativeSeparators(missing)));
         const QString odd = m_dir.filePath(QStringLiteral("a.bmp"));
         platform::setSavePathProvider([&](const QString&) { return odd; });
         QTest::mouseClick(save, Qt::LeftButton);

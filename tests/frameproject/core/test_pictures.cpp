@@ -537,3 +537,31 @@ TEST(FramePictures, ResultsServeOnlyTheModelTheyWereComputedFrom)
     lastResults().reset();
     EXPECT_EQ(resultsFor(m), nullptr);
 }
+
+TEST(FramePictures, AnElementWhoseElasticLineOverflowsIsDrawnStraight)
+{
+    // Found by fuzzing: an element 5.5E112 long, its integration passes
+    // L³ beyond the doubles. The deformed shape stays finite and lies on the
+    // chord between the (here resting) ends.
+    ProjectModel m = dimensioned(1, 2, 2, 0, 1);
+    m.X(1) = 5.5e112;
+    m.Y(1) = 5;
+    m.X(2) = 1;
+    setSpecial(m, 1, 1, 1, 1, 1);
+    setSpecial(m, 2, 2, 1, 1, 0);
+    setElement(m, 1, 1, 2, 1e9, 1);
+    m.PF(1, 1) = 1;
+    m.PF(1, 2) = 8;
+    m.PF(1, 3) = 2;
+    m.PF(1, 4) = 2;
+    const FrameResults results = computed(m);
+    const auto deformed = frameDeformed(results);
+    ASSERT_EQ(deformed.size(), 1u);
+    for (const auto& p : deformed[0].points) {
+        EXPECT_TRUE(std::isfinite(p.d.x) && std::isfinite(p.d.y)) << p.x;
+    }
+    const drawing::Drawing d = drawPicture(results, Picture::Deformed);
+    for (const auto& line : d.lines)
+        for (const auto& p : line.points)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}

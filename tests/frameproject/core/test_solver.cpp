@@ -583,3 +583,77 @@ TEST(Solver, VectorAndPlainPathGiveTheSameBits)
         EXPECT_EQ(plain.text, vector.text);
     }
 }
+
+TEST(Solver, LoadsOffTheirElementAndElementsThatCannotBendAreWarnedAtTheEnd)
+{
+    struct Case {
+        const char* name;
+        double element, type, a;  // one member load with Q = -10
+        std::size_t stiffless;    // element whose EI (or EA with noAxial) is set to 0; 0: none
+        bool noAxial;
+        std::vector<const char*> warnings;  // a part of each warning line, in order
+    };
+    const Case cases[] = {
+        {"point load at A = 9 on the beam 6 long", 2, 2, 9, 0, false,
+         {"注意：杆上荷载第 1 项（类型 2）作用在单元 2 上，A = 9 超出单元长度 6，仍按公式计算。"}},
+        {"linearly varying load with A = 7 on a column 4 long", 1, 4, 7, 0, false, {"A = 7 超出单元长度 4"}},
+        {"negative position", 2, 1, -1.5, 0, false, {"A = -1.5 为负，不在单元上"}},
+        {"axial force beyond the end", 3, 5, 4.5, 0, false, {"（类型 5）作用在单元 3 上，A = 4.5 超出单元长度 4"}},
+        {"at the far end: on the element", 2, 2, 6, 0, false, {}},
+        {"type 11 reads A as a factor", 2, 11, 100, 0, false, {}},
+        {"type 9 reads A as a displacement code", 2, 9, 5, 0, false, {}},
+        {"EI = 0", 2, 1, 6, 2, false, {"注意：单元 2 的 EI = 0，不能受弯，仍按公式计算。"}},
+        {"EA = 0 and a load beyond", 2, 3, 8, 2, true, {"单元 2 的 EA = 0，不能受拉压", "A = 8 超出单元长度 6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectModel m = exampleProject(500);
+        m.PF(1, 1) = c.element;
+        m.PF(1, 2) = c.type;
+        m.PF(1, 3) = c.a;
+        if (c.stiffless != 0)
+            (c.noAxial ? m.EA(c.stiffless) : m.EI(c.stiffless)) = 0;
+        LineCollector out;
+        const SolveOutcome outcome = Compute(m, out);
+        ASSERT_TRUE(outcome.ok()) << outcome.error->message;
+        ASSERT_EQ(outcome.inputWarnings.size(), c.warnings.size());
+        ASSERT_GE(out.lines.size(), c.warnings.size());
+        for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+            const std::string& line = out.lines[out.lines.size() - c.warnings.size() + i];
+            EXPECT_EQ(line, outcome.inputWarnings[i]);
+            EXPECT_NE(line.find(c.warnings[i]), std::string::npos) << line;
+        }
+        // ResultText holds the end forces only.
+        EXPECT_EQ(m.ResultText.find("注意"), std::string::npos);
+        EXPECT_EQ(m.ResultText.find("仍按公式计算"), std::string::npos);
+    }
+
+    // The worked example has nothing to say.
+    ProjectModel plain = exampleProject(500);
+    LineCollector out;
+    const SolveOutcome outcome = Compute(plain, out);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_TRUE(outcome.inputWarnings.empty());
+}
+
+TEST(Solver, DisplacementsBeyondTheDoublesAreAnErrorNotResults)
+{
+    // Found by fuzzing: an element about 6.7E102 long whose far node hangs on
+    // a tie; the pivots are sound but the displacement overflows to infinity.
+    ProjectModel m = dimensioned(1, 2, 2, 0, 1);
+    m.X(1) = 6.7e102;
+    m.X(2) = 4;
+    setSpecial(m, 1, 1, 2, 0, 1);
+    setSpecial(m, 2, 2, 1, 1, 0);
+    setElement(m, 1, 1, 2, 1e6, 2);
+    m.PF(1, 1) = 1;
+    m.PF(1, 2) = 4;
+    m.PF(1, 3) = 8;
+    m.PF(1, 4) = 10;
+    LineCollector out;
+    const SolveOutcome outcome = Compute(m, out);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error->kind, SolveErrorKind::NotFinite);
+    EXPECT_NE(outcome.error->message.find("位移超出数值范围"), std::string::npos) << outcome.error->message;
+    EXPECT_TRUE(m.ResultText.empty());
+}

@@ -14,6 +14,7 @@
 #include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/textsurface.h"
+#include "support/full_disk.h"
 #include "support/picture_screen_driver.h"
 
 #include <QApplication>
@@ -912,6 +913,52 @@ private slots:
         QVERIFY(last->text().contains(QStringLiteral("EA与EI/L²")));
         QCOMPARE(last->foreground().color(), QColor(192, 0, 0));
         QVERIFY(theProject().ResultText.find("注意") == std::string::npos);
+    }
+
+    // A point load beyond its element and an element without EI compute as
+    // they stand; red lines at the end of the list say so.
+    void loadBeyondItsElementEndsTheListWithAWarning()
+    {
+        QByteArray off = kPortalFile;
+        off.replace("2 1 6 -10", "2 2 9 -10");
+        off.replace("4 3 500 20", "4 3 500 0");
+        writeFile(QStringLiteral("off.txt"), off);
+        openByEnter(QStringLiteral("off"));
+        platform::close<Form2>();
+        Form8* form8 = platform::open<Form8>();
+        click(form8->Command3);
+        QVERIFY(m_dialogs->shown().isEmpty());
+        const int count = form8->List1->count();
+        QListWidgetItem* element = form8->List1->item(count - 2);
+        QListWidgetItem* load = form8->List1->item(count - 1);
+        QCOMPARE(element->text(), QStringLiteral("注意：单元 3 的 EI = 0，不能受弯，仍按公式计算。"));
+        QVERIFY2(load->text().contains(QStringLiteral("超出单元长度")), qPrintable(load->text()));
+        QVERIFY(load->text().contains(QStringLiteral("杆上荷载第 1 项（类型 2）作用在单元 2 上，A = 9")));
+        QCOMPARE(element->foreground().color(), QColor(192, 0, 0));
+        QCOMPARE(load->foreground().color(), QColor(192, 0, 0));
+        QVERIFY(form8->List1->item(count - 3)->foreground().color() != QColor(192, 0, 0));
+        QVERIFY(theProject().ResultText.find("注意") == std::string::npos);
+    }
+
+    // "输出原始数据" on a full disk: the project file stays as it was and the
+    // message names it and the reason.
+    void saveOnAFullDiskKeepsTheProjectFile()
+    {
+        Form8* form8 = portalOnForm8();
+        theProject().X(3) = 7;  // a change, so the file would differ
+        {
+            FullDisk full;
+            QVERIFY(full.active());
+            click(form8->Command1);
+        }
+        QCOMPARE(readFile(QStringLiteral("portal.txt")), kPortalFile);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("portal.txt")});
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        const QString message = m_dialogs->messages().first();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(file(QStringLiteral("portal.txt")))), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("文件超过系统允许的大小")), qPrintable(message));
+        QVERIFY(message.endsWith(QStringLiteral("原有文件未改动。")));
     }
 
     void computationErrorsAreShown()

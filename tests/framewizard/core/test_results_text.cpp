@@ -1,5 +1,7 @@
 #include "framewizard/engine/results_text.h"
 
+#include "../../support/full_disk.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,4 +104,27 @@ TEST(ResultsFile, FailureNamesThePath)
     fs::create_directories(home.path / "dir" / "STATES.text");
     const auto folderError = writeResultsFile((home.path / "dir" / "STATES.text").string(), "x");
     ASSERT_TRUE(folderError);
+}
+
+TEST(ResultsFile, AFullDiskLeavesTheOldFileAsItWas)
+{
+    TempDir home;
+    const fs::path folder = home.path / "WTG1";
+    const std::string path = (folder / "STATES.text").string();
+    const std::string old = "\"  3       .5\"\r\n\"\"\r\n";
+    ASSERT_FALSE(writeResultsFile(path, old));
+    std::optional<FileWriteError> error;
+    {
+        FullDisk full;
+        ASSERT_TRUE(full.active());
+        error = writeResultsFile(path, resultsFileText({list1Heading(), "x", "y"}, {list2Heading(), "s"}));
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->failure.problem, common::FileProblem::TooLarge);
+    EXPECT_TRUE(error->oldFileKept);
+    EXPECT_NE(error->message.find(path), std::string::npos) << error->message;
+    EXPECT_NE(error->message.find("原有文件未改动"), std::string::npos) << error->message;
+    EXPECT_EQ(readAll(path), old);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

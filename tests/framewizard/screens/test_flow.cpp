@@ -4,9 +4,12 @@
 
 #include "wizard_driver.h"
 
+#include "support/full_disk.h"
+
 #include "common/numbers.h"
 #include "framewizard/engine/results_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 
@@ -56,6 +59,8 @@ private slots:
     void unwritableResultsFolderNamesPathAndReason();
     void programEndsOnlyThroughItsButtonsAndTheCloseBox();
     void stiffFrameShowsItsAccuracyWarningBelowTheNodes();
+    void fullDiskKeepsTheOldResultsFileAndSaysWhy();
+    void loadsOffTheirMemberAreWarnedBelowTheNodes();
 };
 
 void FlowTest::typicalRunThroughEveryScreen()
@@ -372,3 +377,55 @@ void FlowTest::stiffFrameShowsItsAccuracyWarningBelowTheNodes()
 
 QTEST_MAIN(FlowTest)
 #include "test_flow.moc"
+
+void FlowTest::fullDiskKeepsTheOldResultsFileAndSaysWhy()
+{
+    driver::fillPortalFrame();
+    auto* f5 = platform::open<Form5>();
+    QVERIFY(f5);
+    const QString folder = session->home.path() + QStringLiteral("/WTG1");
+    const QString path = folder + QStringLiteral("/STATES.text");
+    click(f5->Command3);
+    const QByteArray old = readFile(path);
+    QVERIFY(old.size() > 100);
+    frameModel().loadTable(1, 2) = 20;  // other results, so the file would change
+    platform::close<Form5>();
+    f5 = platform::open<Form5>();
+    {
+        FullDisk full;
+        QVERIFY(full.active());
+        click(f5->Command3);
+    }
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("STATES.text")});
+    const QStringList shown = session->dialogs.messages();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first(), QStringLiteral("无法写入文件 %1：文件超过系统允许的大小。原有文件未改动。")
+                                .arg(QDir::toNativeSeparators(path)));
+}
+
+void FlowTest::loadsOffTheirMemberAreWarnedBelowTheNodes()
+{
+    driver::fillPortalFrame();
+    frameModel().loadTable(2, 3) = 9;  // a force at a = 9 on column 1, 4 long
+    frameModel().memberEI(3) = 0;
+    auto* f5 = platform::open<Form5>();
+    QVERIFY(f5 && f5->isVisible());
+    QVERIFY(session->dialogs.messages().isEmpty());
+    QCOMPARE(f5->List1->count(), 5);
+    const QStringList expected = {
+        QStringLiteral("注意：第3号杆件的抗弯刚度EI = 0，杆件不能受弯，仍按公式计算。"),
+        QStringLiteral("注意：第2个荷载（类型1）作用在第1号杆件上，a = 9 超出杆件长度 4，仍按公式计算。"),
+    };
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(f5->List1->item(3 + i)->text(), expected[i]);
+        QCOMPARE(f5->List1->item(3 + i)->foreground().color(), QColor(192, 0, 0));
+    }
+
+    // The results file holds the node and section lines only.
+    click(f5->Command3);
+    const QByteArray file = readFile(session->home.path() + QStringLiteral("/WTG1/STATES.text"));
+    QVERIFY(!file.contains("注意"));
+    QCOMPARE(file.count("\r\n"), 2 + 1 + f5->List2->count() - 1 + 2);
+}

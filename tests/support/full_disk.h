@@ -1,0 +1,40 @@
+#pragma once
+// A full disk for the duration of a scope: the file-size limit drops to 0 and
+// SIGXFSZ is ignored, so every write that would grow a file fails with EFBIG
+// (root included), as on a disk without space. POSIX only.
+//
+//   {
+//       FullDisk full;
+//       ... click "文件输出" ...
+//   }  // the limit is back
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+class FullDisk final
+{
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = m_saved;
+        none.rlim_cur = 0;
+        m_active = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    struct rlimit m_saved {};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_active = false;
+};
