@@ -262,10 +262,12 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
                 for (const Point& d : directions) {
                     const Point c = r.anchor + d * (ring * h + reach(d, w, h));
                     const Box b = boxAround(c, w, h);
+                    if (!index.free(b, gap))
+                        continue;
                     const Point end = nearestOn(b, r.anchor);
                     // The leader starts a little off the point and must cross no label.
                     const Point start = r.anchor + unitOf(end - r.anchor) * (0.3 * h);
-                    if (!index.free(b, gap) || !index.segmentClear(start, end))
+                    if (!index.segmentClear(start, end))
                         continue;
                     index.addBox(b, true);
                     index.addSegment(start, end);
