@@ -10,9 +10,15 @@
 namespace drawing {
 
 SpatialIndex::SpatialIndex(const Box& area, double cell)
+    : area_(area.empty() || !finiteBox(area) ? Box{0, 0, 1, 1} : area),
+      asked_(cell > 0 && std::isfinite(cell) ? cell : 1)
 {
-    const Box a = area.empty() ? Box{0, 0, 1, 1} : area;
-    double c = cell > 0 && std::isfinite(cell) ? cell : 1;
+    segments_.reserve(1024);
+}
+
+void SpatialIndex::setGrid(const Box& a) const
+{
+    double c = asked_;
     // At most 256 x 256 cells.
     c = std::max({c, a.width() / 256, a.height() / 256});
     if (!(c > 0) || !std::isfinite(c))
@@ -21,54 +27,118 @@ SpatialIndex::SpatialIndex(const Box& area, double cell)
     origin_ = {a.left, a.bottom};
     cols_ = static_cast<std::int32_t>(std::clamp(std::ceil(a.width() / c), 1.0, 256.0)) + 1;
     rows_ = static_cast<std::int32_t>(std::clamp(std::ceil(a.height() / c), 1.0, 256.0)) + 1;
-    cells_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
+}
+
+void SpatialIndex::build() const
+{
+    // The diagrams reach beyond the structure: a grid over all that is drawn keeps cells sparse.
+    Box b = emptyBox();
+    for (const Segment& s : segments_) {
+        extend(b, s.p);
+        extend(b, s.q);
+    }
+    for (const auto& [x, label] : boxes_) {
+        extend(b, Point{x.left, x.bottom});
+        extend(b, Point{x.right, x.top});
+    }
+    // Far outliers stay in the edge cells rather than coarsen the whole grid.
+    const Box limit = grown(area_, std::max(area_.width(), area_.height()) / 2 + 8 * asked_);
+    b = {std::max(b.left, limit.left), std::max(b.bottom, limit.bottom), std::min(b.right, limit.right),
+         std::min(b.top, limit.top)};
+    b = grown(b, 2 * asked_);
+    setGrid(!finiteBox(b) || b.empty() ? area_ : b);
+    const std::size_t n = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
+    // Counted, then filled: one flat run per cell.
+    segmentStart_.assign(n + 1, 0);
+    boxStart_.assign(n + 1, 0);
+    for (const Segment& s : segments_)
+        forSegmentCells(s.p, s.q, [&](std::size_t cell) { ++segmentStart_[cell + 1]; });
+    for (const Held& x : boxes_)
+        forCells(x.box, [&](std::size_t cell) { ++boxStart_[cell + 1]; });
+    for (std::size_t i = 0; i < n; ++i) {
+        segmentStart_[i + 1] += segmentStart_[i];
+        boxStart_[i + 1] += boxStart_[i];
+    }
+    segmentRuns_.resize(segmentStart_[n]);
+    boxRuns_.resize(boxStart_[n]);
+    std::vector<std::uint32_t> fill(segmentStart_.begin(), segmentStart_.end() - 1);
+    for (const Segment& s : segments_)
+        forSegmentCells(s.p, s.q, [&](std::size_t cell) { segmentRuns_[fill[cell]++] = s; });
+    fill.assign(boxStart_.begin(), boxStart_.end() - 1);
+    for (const Held& x : boxes_)
+        forCells(x.box, [&](std::size_t cell) { boxRuns_[fill[cell]++] = x; });
+    cells_.assign(n, Cell{});
+    built_ = true;
 }
 
 void SpatialIndex::addSegment(Point p, Point q)
 {
     if (!finite(p) || !finite(q))
         return;
-    const auto idx = static_cast<std::uint32_t>(segments_.size());
-    segments_.push_back({p, q});
     Box b = emptyBox();
     extend(b, p);
     extend(b, q);
-    forCells(b, [&](std::size_t cell) { cells_[cell].segments.push_back(idx); });
+    segments_.push_back({p, q, b});
+    if (built_)
+        forSegmentCells(p, q, [&](std::size_t cell) { cells_[cell].segments.push_back(segments_.back()); });
 }
 
 void SpatialIndex::addBox(const Box& box, bool label)
 {
     if (!finiteBox(box))
         return;
-    const auto idx = static_cast<std::uint32_t>(boxes_.size());
-    boxes_.push_back(box);
-    isLabel_.push_back(label);
-    forCells(box, [&](std::size_t cell) { cells_[cell].boxes.push_back(idx); });
+    boxes_.push_back({box, label});
+    if (built_)
+        forCells(box, [&](std::size_t cell) { cells_[cell].boxes.push_back(boxes_.back()); });
 }
+
+namespace {
+
+// Outside the extent of a segment: the quick test segmentHitsBox begins with.
+bool missesExtent(const Box& e, const Box& b)
+{
+    return e.right < b.left || e.left > b.right || e.top < b.bottom || e.bottom > b.top;
+}
+
+}  // namespace
 
 bool SpatialIndex::free(const Box& box, double gap) const
 {
     if (!finiteBox(box))
         return false;
+    if (!built_)
+        build();
     const Box wide = grown(box, std::max(gap, 0.0));
     bool hit = false;
+    // A segment in several cells may be tested twice: cheaper than marking it.
+    const auto boxHits = [&](const Held& h) { return overlaps(h.box, h.label ? wide : box); };
+    const auto segmentHits = [&](const Segment& g) {
+        return !missesExtent(g.extent, box) && segmentHitsBox(g.p, g.q, box);
+    };
     forCells(wide, [&](std::size_t i) {
-        const Cell& cell = cells_[i];
         if (hit)
             return;
         // Boxes first: in a crowd a candidate mostly fails on a label, and that test is cheap.
-        for (auto l : cell.boxes) {
-            if (overlaps(boxes_[l], isLabel_[l] ? wide : box)) {
+        for (const Held& h : cells_[i].boxes)
+            if (boxHits(h)) {
                 hit = true;
                 return;
             }
-        }
-        for (auto s : cell.segments) {
-            if (segmentHitsBox(segments_[s].p, segments_[s].q, box)) {
+        for (auto k = boxStart_[i]; k < boxStart_[i + 1]; ++k)
+            if (boxHits(boxRuns_[k])) {
                 hit = true;
                 return;
             }
-        }
+        for (auto k = segmentStart_[i]; k < segmentStart_[i + 1]; ++k)
+            if (segmentHits(segmentRuns_[k])) {
+                hit = true;
+                return;
+            }
+        for (const Segment& g : cells_[i].segments)
+            if (segmentHits(g)) {
+                hit = true;
+                return;
+            }
     });
     return !hit;
 }
@@ -77,16 +147,55 @@ bool SpatialIndex::segmentClear(Point p, Point q) const
 {
     if (!finite(p) || !finite(q))
         return false;
+    if (!built_)
+        build();
+    bool hit = false;
+    const auto hits = [&](const Held& h) { return h.label && segmentHitsBox(p, q, h.box); };
+    forSegmentCells(p, q, [&](std::size_t i) {
+        if (hit)
+            return;
+        for (const Held& h : cells_[i].boxes)
+            if (hits(h)) {
+                hit = true;
+                return;
+            }
+        for (auto k = boxStart_[i]; k < boxStart_[i + 1]; ++k)
+            if (hits(boxRuns_[k])) {
+                hit = true;
+                return;
+            }
+    });
+    return !hit;
+}
+
+template <class F>
+void SpatialIndex::forSegmentCells(Point p, Point q, F&& f) const
+{
     Box b = emptyBox();
     extend(b, p);
     extend(b, q);
-    bool hit = false;
-    forCells(b, [&](std::size_t i) {
-        for (auto l : cells_[i].boxes)
-            if (!hit && isLabel_[l] && segmentHitsBox(p, q, boxes_[l]))
-                hit = true;
-    });
-    return !hit;
+    if (!finiteBox(b))
+        return;
+    const auto r0 = cellOf(b.bottom - origin_.y, rows_), r1 = cellOf(b.top - origin_.y, rows_);
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    // A little slack so that rounding never drops a cell the segment touches.
+    const double slack = 1e-6 * cell_;
+    for (auto r = r0; r <= r1; ++r) {
+        double xlo = b.left, xhi = b.right;
+        if (r0 != r1 && dy != 0) {
+            // The part of the segment within this row of cells.
+            const double ylo = r == r0 ? b.bottom : origin_.y + cell_ * r - slack;
+            const double yhi = r == r1 ? b.top : origin_.y + cell_ * (r + 1) + slack;
+            const double xa = p.x + (ylo - p.y) * dx / dy, xb = p.x + (yhi - p.y) * dx / dy;
+            xlo = std::max(b.left, std::min(xa, xb) - slack);
+            xhi = std::min(b.right, std::max(xa, xb) + slack);
+            if (!(xlo <= xhi))
+                xlo = b.left, xhi = b.right;
+        }
+        const auto c0 = cellOf(xlo - origin_.x, cols_), c1 = cellOf(xhi - origin_.x, cols_);
+        for (auto c = c0; c <= c1; ++c)
+            f(static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c));
+    }
 }
 
 template <class F>
@@ -153,10 +262,12 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
                 for (const Point& d : directions) {
                     const Point c = r.anchor + d * (ring * h + reach(d, w, h));
                     const Box b = boxAround(c, w, h);
+                    if (!index.free(b, gap))
+                        continue;
                     const Point end = nearestOn(b, r.anchor);
                     // The leader starts a little off the point and must cross no label.
                     const Point start = r.anchor + unitOf(end - r.anchor) * (0.3 * h);
-                    if (!index.free(b, gap) || !index.segmentClear(start, end))
+                    if (!index.segmentClear(start, end))
                         continue;
                     index.addBox(b, true);
                     index.addSegment(start, end);

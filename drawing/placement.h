@@ -24,7 +24,9 @@
 namespace drawing {
 
 // Segments and boxes bucketed on a grid, so that a test looks at its
-// neighbourhood only. Cells at the grid's edge also take everything beyond it.
+// neighbourhood only. The grid is laid on the first query over everything
+// added by then, each segment in the cells it passes through; cells at the
+// grid's edge also take everything beyond it.
 class SpatialIndex {
 public:
     SpatialIndex(const Box& area, double cell);
@@ -41,22 +43,40 @@ public:
 private:
     struct Segment {
         Point p, q;
+        Box extent;
     };
+    struct Held {
+        Box box;
+        bool label;
+    };
+    // Copies, not indices: a test reads one cell's memory only.
     struct Cell {
-        std::vector<std::uint32_t> segments;
-        std::vector<std::uint32_t> boxes;
+        std::vector<Segment> segments;
+        std::vector<Held> boxes;
     };
+    void build() const;
+    void setGrid(const Box& area) const;
     template <class F>
     void forCells(const Box& b, F&& f) const;
+    // Calls f for each cell the segment passes through (not its whole extent).
+    template <class F>
+    void forSegmentCells(Point p, Point q, F&& f) const;
     std::int32_t cellOf(double v, std::int32_t count) const;
 
-    double cell_ = 1;
-    Point origin_;
-    std::int32_t cols_ = 1, rows_ = 1;
+    Box area_;
+    double asked_ = 1;
     std::vector<Segment> segments_;
-    std::vector<Box> boxes_;
-    std::vector<bool> isLabel_;
-    std::vector<Cell> cells_;
+    std::vector<Held> boxes_;
+    // Built lazily on the first query: what was added before it sits in flat
+    // per-cell runs (no allocation per cell); later additions in cells_.
+    mutable bool built_ = false;
+    mutable double cell_ = 1;
+    mutable Point origin_;
+    mutable std::int32_t cols_ = 1, rows_ = 1;
+    mutable std::vector<std::uint32_t> segmentStart_, boxStart_;
+    mutable std::vector<Segment> segmentRuns_;
+    mutable std::vector<Held> boxRuns_;
+    mutable std::vector<Cell> cells_;
 };
 
 // One label asked for: centred at the first free candidate.
