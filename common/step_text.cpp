@@ -1,0 +1,131 @@
+#include "common/step_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace common {
+
+std::string sig6(double value)
+{
+    if (value == 0)
+        return "0";  // also -0
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
+std::size_t displayWidth(std::string_view text)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t bytes = 1;
+        char32_t code = lead;
+        if (lead >= 0xF0) {
+            bytes = 4;
+            code = lead & 0x07;
+        } else if (lead >= 0xE0) {
+            bytes = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xC0) {
+            bytes = 2;
+            code = lead & 0x1F;
+        }
+        for (std::size_t k = 1; k < bytes && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += bytes;
+        // Combining marks (the bar of k̄) take no column; CJK and full-width
+        // forms take two.
+        if (code >= 0x0300 && code <= 0x036F)
+            continue;
+        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+                          (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+                          (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+                          (code >= 0xFFE0 && code <= 0xFFE6) || code >= 0x20000;
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+void StepText::line(std::string_view text)
+{
+    if (!m_current.empty())
+        endLine();
+    m_text += text;
+    m_text += '\n';
+    ++m_lines;
+}
+
+void StepText::heading(std::string_view text)
+{
+    line();
+    line(text);
+    line(std::string(displayWidth(text), '-'));
+}
+
+void StepText::cell(std::string_view text, std::size_t width, bool right)
+{
+    const std::size_t used = displayWidth(text);
+    const std::size_t pad = used < width ? width - used : 0;
+    if (right)
+        m_current.append(pad, ' ');
+    m_current += text;
+    if (!right)
+        m_current.append(pad, ' ');
+}
+
+void StepText::endLine()
+{
+    while (!m_current.empty() && m_current.back() == ' ')
+        m_current.pop_back();
+    m_text += m_current;
+    m_text += '\n';
+    m_current.clear();
+    ++m_lines;
+}
+
+void StepText::matrix(std::string_view name, std::span<const long> rows, std::span<const long> columns,
+                      const Entry& entry)
+{
+    line(name);
+    constexpr std::size_t rowHeading = 8;
+    for (std::size_t first = 0; first < columns.size(); first += kStepBlock) {
+        const std::size_t last = std::min(columns.size(), first + kStepBlock);
+        cell("", rowHeading);
+        for (std::size_t j = first; j < last; ++j)
+            cell("[" + std::to_string(columns[j]) + "]", kStepColumn);
+        endLine();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            cell("[" + std::to_string(rows[i]) + "]", rowHeading);
+            for (std::size_t j = first; j < last; ++j)
+                number(entry(i, j));
+            endLine();
+        }
+    }
+}
+
+void StepText::vector(std::string_view name, std::span<const double> values)
+{
+    std::string lead(name);
+    lead += " =";
+    const std::size_t indent = displayWidth(lead);
+    for (std::size_t first = 0; first < values.size() || first == 0; first += kStepBlock) {
+        cell(first == 0 ? lead : std::string(), indent, false);
+        for (std::size_t j = first; j < std::min(values.size(), first + kStepBlock); ++j)
+            number(values[j]);
+        endLine();
+        if (values.empty())
+            break;
+    }
+}
+
+std::vector<long> countingNumbers(std::size_t n)
+{
+    std::vector<long> numbers(n);
+    for (std::size_t i = 0; i < n; ++i)
+        numbers[i] = static_cast<long>(i + 1);
+    return numbers;
+}
+
+}  // namespace common
