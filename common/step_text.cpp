@@ -120,6 +120,56 @@ void StepText::vector(std::string_view name, std::span<const double> values)
     }
 }
 
+namespace {
+
+// Bytes of the UTF-8 sequence that starts with `lead`.
+std::size_t sequenceLength(unsigned char lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
+
+std::string wrapLines(std::string_view text, std::size_t columns)
+{
+    constexpr std::string_view indent = "    ";
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') {
+            out += '\n';
+            width = 0;
+            ++i;
+            continue;
+        }
+        const std::size_t bytes = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string_view character = text.substr(i, bytes);
+        const std::size_t w = displayWidth(character);
+        if (width + w > columns && width > indent.size()) {
+            out += '\n';
+            out += indent;
+            width = indent.size();
+        }
+        out += character;
+        width += w;
+        i += bytes;
+    }
+    return out;
+}
+
+std::string withCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 std::vector<long> countingNumbers(std::size_t n)
 {
     std::vector<long> numbers(n);

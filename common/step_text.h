@@ -58,6 +58,12 @@ private:
     std::size_t m_lines = 0;
 };
 
+// Lines longer than `columns` display columns broken into pieces, each
+// continuation indented by four blanks, so a printout never cuts a line off.
+std::string wrapLines(std::string_view text, std::size_t columns);
+// "\n" line ends made CR LF, as in every file the suite writes.
+std::string withCrLf(std::string_view text);
+
 // 1, 2, ..., n as the row or column numbers of a matrix.
 std::vector<long> countingNumbers(std::size_t n);
 
