@@ -105,6 +105,39 @@ void StepText::matrix(std::string_view name, std::span<const long> rows, std::sp
     }
 }
 
+void StepText::entry(std::string_view name, double value, std::string_view note)
+{
+    cell(name, 10, false);
+    cell("=", 2, false);
+    number(value);
+    if (!note.empty()) {
+        cell("   ← ", 0, false);
+        cell(note, 0, false);
+    }
+    endLine();
+}
+
+void StepText::bandMatrix(std::string_view section, std::size_t n, std::size_t b, std::span<const double> band,
+                          std::size_t fullLimit)
+{
+    if (band.size() < n * b)
+        return;
+    const std::string size = std::to_string(n);
+    if (n <= fullLimit) {
+        heading(std::string(section) + "（" + size + " × " + size + "，对称）");
+        const std::vector<long> numbers = countingNumbers(n);
+        matrix("K：", numbers, numbers, [&](std::size_t i, std::size_t j) {
+            const std::size_t r = std::min(i, j), c = std::max(i, j);
+            return c - r < b ? band[r * b + (c - r)] : 0.0;
+        });
+    } else {
+        heading(std::string(section) + "（N = " + size + "，按等带宽存储逐行列出）");
+        line("第 i 行第 j 列为 K(i, i+j-1)，即对角元及其右侧的 " + std::to_string(b - 1) + " 个元素；下三角由对称得到。");
+        matrix("K 的上半带：", countingNumbers(n), countingNumbers(b),
+               [&](std::size_t i, std::size_t j) { return band[i * b + j]; });
+    }
+}
+
 void StepText::vector(std::string_view name, std::span<const double> values)
 {
     std::string lead(name);
@@ -118,6 +151,25 @@ void StepText::vector(std::string_view name, std::span<const double> values)
         if (values.empty())
             break;
     }
+}
+
+double bandCheckFigure(std::size_t n, std::size_t b, std::span<const double> band, std::span<const double> x,
+                       std::span<const double> p)
+{
+    if (band.size() < n * b || x.size() < n || p.size() < n)
+        return 0;
+    double residual = 0, largest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double sum = 0;
+        // Left of the diagonal from the mirror of the band, then the band itself.
+        for (std::size_t r = i + 1 > b ? i + 1 - b : 0; r < i; ++r)
+            sum += band[r * b + (i - r)] * x[r];
+        for (std::size_t c = i; c < std::min(n, i + b); ++c)
+            sum += band[i * b + (c - i)] * x[c];
+        residual = std::max(residual, std::abs(sum - p[i]));
+        largest = std::max(largest, std::abs(p[i]));
+    }
+    return largest > 0 ? residual / largest : residual;
 }
 
 namespace {

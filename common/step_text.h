@@ -45,6 +45,13 @@ public:
     // column numbers. `rows` and `columns` are the numbers shown.
     void matrix(std::string_view name, std::span<const long> rows, std::span<const long> columns,
                 const Entry& entry);
+    // "name      =        value   ← note" (the note left out when empty).
+    void entry(std::string_view name, double value, std::string_view note);
+    // The symmetric matrix kept as its upper band (row-major, n x b: entry
+    // (i, d) holds K(i, i+d)), titled `title`: in full while n <= fullLimit,
+    // else row by row as stored, said as such.
+    void bandMatrix(std::string_view section, std::size_t n, std::size_t b, std::span<const double> band,
+                    std::size_t fullLimit);
     // name = (v1, v2, ...) on one or more lines, kStepBlock numbers a line.
     void vector(std::string_view name, std::span<const double> values);
 
@@ -57,6 +64,11 @@ private:
     std::string m_current;
     std::size_t m_lines = 0;
 };
+
+// max|K x - p| / max|p| for the band matrix above (n x b) and x, p of n
+// entries; the residual itself when p is 0.
+double bandCheckFigure(std::size_t n, std::size_t b, std::span<const double> band, std::span<const double> x,
+                       std::span<const double> p);
 
 // Lines longer than `columns` display columns broken into pieces, each
 // continuation indented by four blanks, so a printout never cuts a line off.

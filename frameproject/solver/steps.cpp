@@ -120,23 +120,18 @@ void StepsReport::loadVector(const PlaneFrameSolver& s)
     StepText& out = m_loads;
     out.heading("三、结点荷载向量 P（结点荷载直接赋值，等效结点荷载累加）");
     for (std::size_t w = 1; w < s.P.size(); ++w) {
-        out.cell("P[" + num(w) + "]", 10, false);
-        out.cell("=", 2, false);
-        out.number(s.P[w]);
         std::string parts;
         const auto& list = w < m_gathered.size() ? m_gathered[w] : std::vector<Gathered>{};
         for (const Gathered& g : list) {
-            parts += parts.empty() ? "   ← " : " + ";
+            if (!parts.empty())
+                parts += " + ";
             if (g.nodalLoad != 0)
                 parts += "结点荷载" + num(g.nodalLoad);
             else
                 parts += "单元" + num(g.element) + "杆上荷载" + num(g.memberLoad) + "第" + num(g.position) + "分量";
             parts += "(" + sig6(g.value) + ")";
         }
-        if (list.empty())
-            parts = "   ← 无荷载";
-        out.cell(parts, 0, false);
-        out.endLine();
+        out.entry("P[" + num(w) + "]", s.P[w], list.empty() ? "无荷载" : parts);
     }
 }
 
@@ -187,44 +182,17 @@ void StepsReport::assembled(const PlaneFrameSolver& s)
 {
     m_band = s.KB;
     m_load = s.P;
-    const auto n = static_cast<std::size_t>(s.N);
-    const auto nw = static_cast<std::size_t>(s.NW);
-    StepText& out = m_matrix;
-    if (s.N <= kFullMatrixLimit) {
-        out.heading("四、整体刚度矩阵 K（" + num(n) + " × " + num(n) + "，对称）");
-        const std::vector<long> numbers = common::countingNumbers(n);
-        out.matrix("K：", numbers, numbers, [&](std::size_t i, std::size_t j) {
-            const std::size_t r = std::min(i, j), c = std::max(i, j);
-            return c - r < nw ? m_band[r * nw + (c - r)] : 0.0;
-        });
-    } else {
-        out.heading("四、整体刚度矩阵 K（N = " + num(n) + "，按等带宽存储逐行列出）");
-        out.line("第 i 行第 j 列为 K(i, i+j-1)，即对角元及其右侧的 NW - 1 个元素；下三角由对称得到。");
-        out.matrix("K 的上半带：", common::countingNumbers(n), common::countingNumbers(nw),
-                   [&](std::size_t i, std::size_t j) { return m_band[i * nw + j]; });
-    }
+    m_matrix.bandMatrix("四、整体刚度矩阵 K", static_cast<std::size_t>(s.N), static_cast<std::size_t>(s.NW), m_band,
+                        kFullMatrixLimit);
 }
 
 void StepsReport::solved(const PlaneFrameSolver& s)
 {
     const auto n = static_cast<std::size_t>(s.N);
-    const auto nw = static_cast<std::size_t>(s.NW);
-    // Residual of the equations as assembled, from the upper band and its mirror.
-    double residual = 0, largest = 0;
-    if (m_band.size() >= n * nw && m_load.size() > n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            double sum = 0;
-            const std::size_t first = i + 1 > nw ? i + 1 - nw : 0;
-            for (std::size_t r = first; r < i; ++r)
-                sum += m_band[r * nw + (i - r)] * s.P[r + 1];
-            for (std::size_t c = i; c < std::min(n, i + nw); ++c)
-                sum += m_band[i * nw + (c - i)] * s.P[c + 1];
-            residual = std::max(residual, std::abs(sum - m_load[i + 1]));
-            largest = std::max(largest, std::abs(m_load[i + 1]));
-        }
-    }
-    m_check = largest > 0 ? residual / largest : residual;
-
+    m_check = m_load.size() > n ? common::bandCheckFigure(n, static_cast<std::size_t>(s.NW), m_band,
+                                                          std::span<const double>(s.P).subspan(1),
+                                                          std::span<const double>(m_load).subspan(1))
+                                : 0;
     StepText& out = m_solution;
     out.heading("五、解方程 KΔ = P 得结点位移 Δ");
     out.vector("Δ", std::span<const double>(s.P.data() + 1, n));

@@ -17,7 +17,7 @@
 namespace frameproject::solver {
 
 // K is written in full up to this many unknowns, else row by row as stored.
-inline constexpr std::int32_t kFullMatrixLimit = 40;
+inline constexpr std::size_t kFullMatrixLimit = 40;
 
 // The line on signs at the top of every report.
 extern const char* const kStepsSignLine;

@@ -630,6 +630,8 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         return outcome;
     }
     createArrays();
+    if (observer_)
+        observer_->arrays(*this);
 
     const auto members = static_cast<std::size_t>(model_.memberCount);
     for (std::size_t k = 1; k <= members; ++k) {
@@ -647,6 +649,8 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         }
         sub9();
         sub10();
+        if (observer_)
+            observer_->member(*this);
     }
 
     const auto loads = static_cast<std::size_t>(model_.loadCount);
@@ -659,13 +663,20 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
             outcome.error = fail(ErrorKind::NotFinite, l, "第" + num(l) + "个荷载的固端力超出数值范围，无法计算。");
             return outcome;
         }
+        if (observer_)
+            observer_->load(*this, l);
     }
+
+    if (observer_)
+        observer_->assembled(*this);
 
     if (auto error = sub13()) {
         outcome.error = std::move(error);
         return outcome;
     }
     outcome.warning = warning_;
+    if (observer_)
+        observer_->solved(*this);
 
     const auto fixed = static_cast<std::size_t>(model_.fixedNodeCount);
     const auto nodes = static_cast<std::size_t>(model_.nodeCount);
@@ -725,7 +736,41 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         if (listener)
             listener->addList2Item(sectionLine(sf.member, sf.xp, sf.n, sf.m, sf.q));
     }
+    if (observer_)
+        reportMemberEnds();
     return outcome;
+}
+
+// The section steps at both ends of every member: the small end at XP = 0,
+// the large end at XP = L just before a load that lies there, so a load at
+// an end goes to the node, not into the member's end force.
+void FrameAnalysis::reportMemberEnds()
+{
+    const LoadIndex index(model_);
+    const auto members = static_cast<std::size_t>(model_.memberCount);
+    for (std::size_t k = 1; k <= members; ++k) {
+        setStation(k, 0);
+        sub9();
+        sub3();
+        sub4();
+        sub5();
+        sub6();
+        const double length = L_;
+        double ends[2][4] = {};
+        for (int end = 0; end < 2; ++end) {
+            setStation(k, end == 0 ? 0.0 : length, end == 1);
+            sub15();
+            const auto [first, last] = index.on(static_cast<double>(k));
+            for (auto it = first; it != last; ++it) {
+                setLoad(it->second);
+                sub3();
+                sub11();
+                sub14();
+            }
+            std::copy(std::begin(sectionForces_), std::end(sectionForces_), ends[end]);
+        }
+        observer_->memberEnds(*this, k, basicForces_, ends[0], ends[1]);
+    }
 }
 
 AnalysisOutcome runAnalysis(FrameModel& model, AnalysisListener* listener)
