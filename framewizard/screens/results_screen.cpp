@@ -8,10 +8,12 @@
 #include "framewizard/engine/analysis.h"
 #include "framewizard/engine/pictures.h"
 #include "framewizard/engine/results_text.h"
+#include "framewizard/engine/steps.h"
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
+#include "platform/stepsscreen.h"
 
 #include <QColor>
 #include <QLabel>
@@ -87,11 +89,15 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     // In the free space right of "文件输出", at the same spacing.
     Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("图形显示"), 5280, 4920,
                                     1335, 375, {.font = f});
+    // Next on the same row and at the same spacing.
+    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("计算过程"), 6840, 4920,
+                                    1335, 375, {.font = f});
     setTabOrder(List2, List1);
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
     applyBackground();
     Timer1 = scrollHeading(Label1, 200);
     Timer1->timer()->setObjectName(QStringLiteral("Timer1"));
@@ -106,6 +112,7 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     });
     connect(Command3, &QPushButton::clicked, this, &Form5::writeFile);
     connect(Command4, &QPushButton::clicked, this, &Form5::showPictures);
+    connect(Command5, &QPushButton::clicked, this, &Form5::showSteps);
 }
 
 Form5::~Form5() = default;
@@ -119,7 +126,12 @@ void Form5::load()
     Command1->setFocus();
     ListFiller filler(List1, List2);
     m_analysis = std::make_unique<engine::FrameAnalysis>(frameModel());
+    engine::StepsReport steps;
+    m_analysis->setObserver(&steps);
     const engine::AnalysisOutcome outcome = m_analysis->run(&filler);
+    m_analysis->setObserver(nullptr);
+    if (outcome.ok())
+        m_steps = steps.text();
     // The pictures need the displacements, not the reduced band matrix.
     std::vector<double>().swap(m_analysis->globalStiffness());
     if (!outcome.ok()) {
@@ -191,6 +203,18 @@ void Form5::showPictures()
         }
         return drawing::Drawing{};
     });
+}
+
+void Form5::showSteps()
+{
+    if (!m_analysis)
+        return;
+    hideScreen();
+    auto* screen = platform::open<platform::StepsScreen>();
+    if (!screen)
+        return;
+    screen->setReturnAction([] { platform::open<Form5>(); });
+    screen->setSteps(m_steps, QStringLiteral("刚架计算过程"));
 }
 
 void Form5::writeFile()
