@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(returns, 0);
     }
 
+    // With no printer the suite's offer: a question, then a PDF of several pages.
+    void withoutAPrinterAPaginatedPdf()
+    {
+        std::string longReport;
+        for (int i = 1; i <= 300; ++i)
+            longReport += "第 " + std::to_string(i) + " 行\n";
+        auto* s = platform::open<platform::StepsScreen>();
+        s->setSteps(longReport, QStringLiteral("长"));
+        const QString pdf = m_dir.filePath(QStringLiteral("steps.pdf"));
+        platform::QtPrinter& real = platform::systemPrinter();
+        real.setUseDefaultPrinter(false);
+        real.setPdfPathProvider([pdf] { return pdf; });
+        m_script.queueAnswer(true);
+        QTest::mouseClick(s->Command1, Qt::LeftButton);
+        real.setPdfPathProvider({});
+        real.setUseDefaultPrinter(true);
+        QCOMPARE(m_script.questions().size(), 1);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        const qsizetype pages = content.count("/Type /Page\n") + content.count("/Type /Page ") +
+                                content.count("/Type /Page/") + content.count("/Type /Page>");
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QCOMPARE(m_script.messages().size(), 1);  // where the PDF went
+        // The printer's own font is back for the other printouts.
+        QCOMPARE(real.font().family(), platform::font(QStringLiteral("宋体"), 10.5).family());
+    }
+
     void savesUtf8WithCrLfWhereTheFileBoxSays()
     {
         int returns = 0;
