@@ -153,6 +153,23 @@ void StepText::vector(std::string_view name, std::span<const double> values)
     }
 }
 
+std::string joinedReport(std::string_view title, std::string_view signLine,
+                         std::initializer_list<const StepText*> sections)
+{
+    std::string all;
+    std::size_t size = title.size() + signLine.size() + 2;
+    for (const StepText* part : sections)
+        size += part->text().size();
+    all.reserve(size);
+    all += title;
+    all += '\n';
+    all += signLine;
+    all += '\n';
+    for (const StepText* part : sections)
+        all += part->text();
+    return all;
+}
+
 double bandCheckFigure(std::size_t n, std::size_t b, std::span<const double> band, std::span<const double> x,
                        std::span<const double> p)
 {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ private:
     std::string m_current;
     std::size_t m_lines = 0;
 };
+
+// The whole report: its title, the line on signs, then the sections in order.
+std::string joinedReport(std::string_view title, std::string_view signLine,
+                         std::initializer_list<const StepText*> sections);
 
 // max|K x - p| / max|p| for the band matrix above (n x b) and x, p of n
 // entries; the residual itself when p is 0.

@@ -7,6 +7,7 @@
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -31,10 +32,7 @@ StepsScreen::StepsScreen() : Screen(QStringLiteral("计算过程"), 12600, 8400)
 {
     setObjectName(QStringLiteral("StepsScreen"));
     // Resizable, unlike the fixed-size screens.
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setMinimumSize(toPixelsX(7200), toPixelsY(4800));
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    makeResizable(7200, 4800);
 
     // A plain-text view lays out only the lines in sight, so even a report of
     // a few hundred thousand lines scrolls at once.
@@ -49,16 +47,9 @@ StepsScreen::StepsScreen() : Screen(QStringLiteral("计算过程"), 12600, 8400)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const QFont buttonFont = platform::font(QStringLiteral("黑体"), 10.5, true);
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = makeButton(this, QLatin1String(name), caption, 0, 0, 1200, 375, {.font = buttonFont});
-        b->setMinimumWidth(toPixelsX(1200));
-        buttons->addWidget(b);
-        return b;
-    };
-    Command1 = button("Command1", QStringLiteral("打印"));
-    Command2 = button("Command2", QStringLiteral("保存"));
-    Command3 = button("Command3", QStringLiteral("返回"));
+    Command1 = makeRowButton(this, buttons, QStringLiteral("Command1"), QStringLiteral("打印"));
+    Command2 = makeRowButton(this, buttons, QStringLiteral("Command2"), QStringLiteral("保存"));
+    Command3 = makeRowButton(this, buttons, QStringLiteral("Command3"), QStringLiteral("返回"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(toPixelsX(120), toPixelsY(120), toPixelsX(120), toPixelsY(120));
@@ -84,6 +75,17 @@ void StepsScreen::setSteps(std::string utf8, const QString& fileName)
     m_fileName = fileName;
     Text1->setPlainText(QString::fromStdString(m_text));
     Text1->moveCursor(QTextCursor::Start);
+}
+
+StepsScreen* openSteps(Screen* from, std::string utf8, const QString& fileName, std::function<void()> back)
+{
+    from->hideScreen();
+    auto* screen = open<StepsScreen>();
+    if (!screen)
+        return nullptr;
+    screen->setReturnAction(std::move(back));
+    screen->setSteps(std::move(utf8), fileName);
+    return screen;
 }
 
 void StepsScreen::setReturnAction(std::function<void()> action)

@@ -4,9 +4,8 @@
 // glyphs. Like the picture screen it can be resized and is part of the
 // program's screen flow.
 //
-//   auto* s = platform::open<platform::StepsScreen>();
-//   s->setSteps(report.text(), QStringLiteral("计算过程"));   // UTF-8, "\n" line ends
-//   s->setReturnAction([] { platform::open<Form5>(); });     // after "返回" hid it
+//   platform::openSteps(this, report.text(), QStringLiteral("计算过程"),   // UTF-8, "\n" line ends
+//                       [] { platform::open<Form5>(); });                 // after "返回" hid it
 //
 // Controls (objectName, caption): Text1 the text (read only), Command1 "打印"
 // (paginated, through printer()), Command2 "保存" (a UTF-8 .txt chosen in the
@@ -61,5 +60,8 @@ private:
     QString m_fileName;
     std::function<void()> m_return;
 };
+
+// Hides `from` and shows the steps screen with `utf8`; "返回" runs `back`.
+StepsScreen* openSteps(Screen* from, std::string utf8, const QString& fileName, std::function<void()> back);
 
 } // namespace platform

@@ -80,14 +80,8 @@ void Form7::showEvent(QShowEvent* event)
 
 void Form7::showSteps()
 {
-    if (!lastBeamSteps())
-        return;
-    hideScreen();
-    auto* screen = platform::open<platform::StepsScreen>();
-    if (!screen)
-        return;
-    screen->setReturnAction([] { platform::open<Form7>(); });
-    screen->setSteps(*lastBeamSteps(), QStringLiteral("连续梁计算过程"));
+    if (lastBeamSteps())
+        platform::openSteps(this, *lastBeamSteps(), QStringLiteral("连续梁计算过程"), [] { platform::open<Form7>(); });
 }
 
 void Form7::showPictures()

@@ -84,11 +84,7 @@ void BeamStepsReport::span(const BeamModel& b, int k, float t)
 
 std::string BeamStepsReport::text() const
 {
-    std::string all = "计算过程（连续梁，转角位移法）\n";
-    all += kBeamStepsSignLine;
-    all += '\n';
-    all += m_out.text();
-    return all;
+    return common::joinedReport("计算过程（连续梁，转角位移法）", kBeamStepsSignLine, {&m_out});
 }
 
 }  // namespace beamwizard

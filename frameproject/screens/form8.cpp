@@ -169,8 +169,7 @@ void Form8::showPictures()
 
 void Form8::showSteps()
 {
-    hideScreen();
-    openSteps([] { platform::open<Form8>(); });
+    openSteps(this, [] { platform::open<Form8>(); });
 }
 
 void Form8::next()

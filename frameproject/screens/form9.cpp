@@ -51,10 +51,7 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
         closeScreen();
     });
     connect(Command5, &QPushButton::clicked, this, &Form9::showPictures);
-    connect(Command6, &QPushButton::clicked, this, [this] {
-        hideScreen();
-        openSteps([] { platform::open<Form9>(); });
-    });
+    connect(Command6, &QPushButton::clicked, this, [this] { openSteps(this, [] { platform::open<Form9>(); }); });
     Command1->setFocus();
 }
 

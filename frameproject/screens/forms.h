@@ -334,9 +334,9 @@ void openPictures(bool withResults, std::function<void()> back);
 std::optional<std::string>& lastSteps();
 // True when lastSteps() belongs to the project as it is now.
 bool stepsAvailable();
-// Opens the shared steps screen "计算过程" with lastSteps(); "返回" runs `back`.
-// A report of another state of the project is not shown: a message says so
-// and `back` runs at once.
-void openSteps(std::function<void()> back);
+// Hides `from` and opens the shared steps screen "计算过程" with lastSteps();
+// "返回" runs `back`. A report of another state of the project is not shown:
+// a message says so and `from` stays.
+void openSteps(platform::Screen* from, std::function<void()> back);
 
 } // namespace frameproject::screens

@@ -20,19 +20,16 @@ bool stepsAvailable()
     return lastSteps() && pictures::resultsFor(theProject()) != nullptr;
 }
 
-void openSteps(std::function<void()> back)
+void openSteps(platform::Screen* from, std::function<void()> back)
 {
     if (!stepsAvailable()) {
         showMessage(QStringLiteral("工程数据在计算之后有改动，请先重新“开始计算”。"));
-        back();
         return;
     }
-    auto* screen = platform::open<platform::StepsScreen>();
-    if (!screen)
-        return;
-    screen->setReturnAction(std::move(back));
     const QString name = QString::fromStdString(theProject().ProjectName);
-    screen->setSteps(*lastSteps(), (name.isEmpty() ? QString() : name + QStringLiteral("-")) + QStringLiteral("计算过程"));
+    platform::openSteps(from, *lastSteps(),
+                        (name.isEmpty() ? QString() : name + QStringLiteral("-")) + QStringLiteral("计算过程"),
+                        std::move(back));
 }
 
 } // namespace frameproject::screens

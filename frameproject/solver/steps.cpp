@@ -248,12 +248,7 @@ void StepsReport::endForces(const PlaneFrameSolver& s, const EndForces& fromDisp
 
 std::string StepsReport::text() const
 {
-    std::string all = "计算过程（矩阵位移法）\n";
-    all += kStepsSignLine;
-    all += '\n';
-    for (const StepText* part : {&m_numbering, &m_elements, &m_loads, &m_matrix, &m_solution, &m_forces})
-        all += part->text();
-    return all;
+    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&m_numbering, &m_elements, &m_loads, &m_matrix, &m_solution, &m_forces});
 }
 
 }  // namespace frameproject::solver

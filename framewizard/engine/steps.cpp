@@ -173,12 +173,7 @@ void StepsReport::memberEnds(const FrameAnalysis&, std::size_t k, const double* 
 
 std::string StepsReport::text() const
 {
-    std::string all = "计算过程（矩阵位移法）\n";
-    all += kStepsSignLine;
-    all += '\n';
-    for (const StepText* part : {&m_numbering, &m_members, &m_loads, &m_matrix, &m_solution, &m_forces})
-        all += part->text();
-    return all;
+    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&m_numbering, &m_members, &m_loads, &m_matrix, &m_solution, &m_forces});
 }
 
 }  // namespace framewizard::engine

@@ -207,14 +207,8 @@ void Form5::showPictures()
 
 void Form5::showSteps()
 {
-    if (!m_analysis)
-        return;
-    hideScreen();
-    auto* screen = platform::open<platform::StepsScreen>();
-    if (!screen)
-        return;
-    screen->setReturnAction([] { platform::open<Form5>(); });
-    screen->setSteps(m_steps, QStringLiteral("刚架计算过程"));
+    if (m_analysis)
+        platform::openSteps(this, m_steps, QStringLiteral("刚架计算过程"), [] { platform::open<Form5>(); });
 }
 
 void Form5::writeFile()
