@@ -12,18 +12,7 @@
 
 using namespace framewizard;
 using driver::click;
-
-namespace {
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-} // namespace
+using driver::itemsOf;
 
 class StepsTest : public QObject
 {
