@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QBoxLayout>
 #include <QPushButton>
 
 namespace platform {
@@ -51,6 +52,15 @@ QPushButton* makeButton(Screen* screen, const QString& name, const QString& capt
     applyStyle(button, style);
     button->setAutoDefault(false);
     screen->place(button, left, top, width, height);
+    return button;
+}
+
+QPushButton* makeRowButton(Screen* screen, QBoxLayout* row, const QString& name, const QString& caption)
+{
+    QPushButton* button =
+        makeButton(screen, name, caption, 0, 0, 1200, 375, {.font = font(QStringLiteral("黑体"), 10.5, true)});
+    button->setMinimumWidth(Screen::toPixelsX(1200));
+    row->addWidget(button);
     return button;
 }
 

@@ -27,6 +27,8 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
+class QBoxLayout;
+
 namespace platform {
 
 class Screen;
@@ -50,6 +52,11 @@ QLabel* makeLabel(Screen* screen, const QString& name, const QString& caption, i
 // Screen::setDefaultButton chooses the one default button of a screen.
 QPushButton* makeButton(Screen* screen, const QString& name, const QString& caption, int left, int top,
                         int width, int height, const ControlStyle& style = {});
+
+// A button of the bottom row of a resizable screen ("打印", "返回" ...):
+// "黑体" 10.5 bold, at least 1200 twips wide, added to `row`, whose layout
+// keeps it in place.
+QPushButton* makeRowButton(Screen* screen, QBoxLayout* row, const QString& name, const QString& caption);
 
 // A single-line text field, named `accessibleName` for assistive tools.
 QLineEdit* makeField(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,

@@ -34,10 +34,7 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
 {
     setObjectName(QStringLiteral("PictureScreen"));
     // Resizable, unlike the fixed-size screens.
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setMinimumSize(toPixelsX(7200), toPixelsY(4800));
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    makeResizable(7200, 4800);
 
     m_view = new PictureView(this);
     m_view->setObjectName(QStringLiteral("Picture1"));
@@ -66,17 +63,9 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
     choices->addWidget(m_values);
     choices->addStretch(1);
 
-    const QFont buttonFont = platform::font(QStringLiteral("黑体"), 10.5, true);
-    auto button = [&](const char* name, const QString& caption) {
-        // Made by the shared builder; the row's layout then keeps it in place.
-        auto* b = makeButton(this, QLatin1String(name), caption, 0, 0, 1200, 375, {.font = buttonFont});
-        b->setMinimumWidth(toPixelsX(1200));
-        choices->addWidget(b);
-        return b;
-    };
-    m_print = button("Command1", QStringLiteral("打印"));
-    m_save = button("Command2", QStringLiteral("保存图片"));
-    m_back = button("Command3", QStringLiteral("返回"));
+    m_print = makeRowButton(this, choices, QStringLiteral("Command1"), QStringLiteral("打印"));
+    m_save = makeRowButton(this, choices, QStringLiteral("Command2"), QStringLiteral("保存图片"));
+    m_back = makeRowButton(this, choices, QStringLiteral("Command3"), QStringLiteral("返回"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(toPixelsX(120), toPixelsY(120), toPixelsX(120), toPixelsY(120));

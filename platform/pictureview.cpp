@@ -484,6 +484,17 @@ QString askSavePath(const QString& suggestion)
     return path;
 }
 
+QString askTextSavePath(const QString& suggestion)
+{
+    if (savePathProvider())
+        return savePathProvider()(suggestion);
+    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存文本文件"),
+                                                suggestion, QStringLiteral("文本文件 (*.txt)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".txt");
+    return path;
+}
+
 // ---- PictureView ---------------------------------------------------------
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)

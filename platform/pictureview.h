@@ -43,6 +43,8 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
 using SavePathProvider = std::function<QString(const QString& suggestion)>;
 SavePathProvider setSavePathProvider(SavePathProvider provider);
 QString askSavePath(const QString& suggestion);
+// The same for a UTF-8 text file (.txt); the same provider stands in for it.
+QString askTextSavePath(const QString& suggestion);
 
 // A widget that shows one drawing on white, scaled to fit as it is resized.
 class PictureView final : public QWidget

@@ -16,6 +16,7 @@
 //   platform/printing.h     printer().printLine/printText/endJob, CapturePrinter for tests
 //   platform/pictureview.h  paintDrawing(), PictureView, savePicture() (PNG/SVG/PDF), picturePrinter()
 //   platform/picturescreen.h PictureScreen "结构图形": the five pictures, print, save, back
+//   platform/stepsscreen.h  StepsScreen "计算过程": the steps as text, print, save, back
 //   platform/help.h         F1: the program's page of the user manual, Browser stand-in for tests
 
 #include <QColor>

@@ -106,6 +106,7 @@ public:
     void setUseDefaultPrinter(bool use);
     // Font of the printout; default "宋体" 10.5 points.
     void setFont(const QFont& font);
+    const QFont& font() const { return m_font; }
 
     // The path suggested by the default provider: home folder,
     // "<program name>-打印-<date>-<time>.pdf".

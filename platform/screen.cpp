@@ -127,6 +127,14 @@ int Screen::toTwipsY(int pixels)
     return roundToInt(pixels * 1440.0 / dpiY());
 }
 
+void Screen::makeResizable(int minWidthTwips, int minHeightTwips)
+{
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setMinimumSize(toPixelsX(minWidthTwips), toPixelsY(minHeightTwips));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void Screen::place(QWidget* control, int left, int top, int width, int height)
 {
     if (!control)

@@ -58,6 +58,10 @@ public:
     static int toTwipsX(int pixels);
     static int toTwipsY(int pixels);
 
+    // Lets the user resize and maximise the window, down to the given client
+    // size in twips (the picture and steps screens).
+    void makeResizable(int minWidthTwips, int minHeightTwips);
+
     // Places a child control: left, top, width, height in twips.
     void place(QWidget* control, int left, int top, int width, int height);
     // Places a control at left, top (twips) with the size of its content

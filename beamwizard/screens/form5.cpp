@@ -2,6 +2,7 @@
 
 #include "beamwizard/solver/beam_report.h"
 #include "beamwizard/solver/beam_solver.h"
+#include "beamwizard/solver/beam_steps.h"
 #include "platform/platform.h"
 
 #include <QListWidget>
@@ -44,11 +45,18 @@ Form5::Form5()
             showFault(*fault);
     });
     connect(Command3, &QPushButton::clicked, this, [this, sink] {
-        if (const std::optional<Fault> fault = computeBeam(beamModel(), sink))
+        BeamStepsReport steps;
+        const std::optional<Fault> fault = computeBeam(beamModel(), sink, &steps);
+        if (fault) {
+            lastBeamSteps().reset();
             showFault(*fault);
+        } else {
+            lastBeamSteps() = steps.text();
+        }
     });
     connect(Command4, &QPushButton::clicked, this, [this] {
         List2->clear();
+        lastBeamSteps().reset();
         goTo<Form2>();
     });
     connect(Command5, &QPushButton::clicked, this, [this] { goTo<Form6>(); });

@@ -5,6 +5,7 @@
 #include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
+#include "platform/stepsscreen.h"
 #include "platform/textsurface.h"
 
 #include <QPushButton>
@@ -25,8 +26,16 @@ QList<platform::TextItem> toItems(const PrintLine& line)
 
 }  // namespace
 
+std::optional<std::string>& lastBeamSteps()
+{
+    static std::optional<std::string> steps;
+    return steps;
+}
+
+// One row taller than the others' layout: "计 算 过 程" sits under
+// "图 形 显 示", the button row having no room left.
 Form7::Form7()
-    : BeamScreen(QStringLiteral("打印输出:位移顺正逆负；弯矩顺正逆负；剪力顺正逆负"), 6660, 3690)
+    : BeamScreen(QStringLiteral("打印输出:位移顺正逆负；弯矩顺正逆负；剪力顺正逆负"), 6660, 4170)
 {
     setObjectName(QStringLiteral("Form7"));
     applyBackground(lightYellow());
@@ -47,16 +56,32 @@ Form7::Form7()
     // Right of "结 束 计 算" at the row's spacing, as wide as the space left allows.
     Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("图 形 显 示"),
                                     5640, 3240, 915, 375);
+    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("计算过程"),
+                                    5640, 3705, 915, 375);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
+    setTabOrder(Command5, Command6);
 
     connect(Command1, &QPushButton::clicked, this, &Form7::showResults);
     connect(Command2, &QPushButton::clicked, this, &Form7::printResults);
     connect(Command3, &QPushButton::clicked, this, [this] { goTo<Form6>(); });
     connect(Command4, &QPushButton::clicked, this, [this] { goTo<Form1>(); });
     connect(Command5, &QPushButton::clicked, this, &Form7::showPictures);
+    connect(Command6, &QPushButton::clicked, this, &Form7::showSteps);
+}
+
+void Form7::showEvent(QShowEvent* event)
+{
+    Command6->setEnabled(lastBeamSteps().has_value());
+    BeamScreen::showEvent(event);
+}
+
+void Form7::showSteps()
+{
+    if (lastBeamSteps())
+        platform::openSteps(this, *lastBeamSteps(), QStringLiteral("连续梁计算过程"), [] { platform::open<Form7>(); });
 }
 
 void Form7::showPictures()

@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -227,12 +228,21 @@ public:
     QPushButton* Command3;  // 返 回 上 一 步
     QPushButton* Command4;  // 结 束 计 算
     QPushButton* Command5;  // 图 形 显 示
+    QPushButton* Command6;  // 计算过程, after a successful "开 始 计 算"
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showResults();
     void printResults();
     void showPictures();
+    void showSteps();
 };
+
+// The "计算过程" report of the last successful "开 始 计 算" (none after a
+// failed one, or after "清 除 重 算").
+std::optional<std::string>& lastBeamSteps();
 
 template <class T>
 void BeamScreen::goTo()

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
+#include "platform/stepsscreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
@@ -122,6 +123,16 @@ int main(int argc, char* argv[])
         }
     } else {
         ok = false;
+    }
+
+    // "计 算 过 程" of the same beam.
+    if (auto* results = platform::find<Form7>()) {
+        results->Command6->click();
+        auto* steps = platform::find<platform::StepsScreen>();
+        ok &= steps && platform::saveScreenshot(steps, folder.filePath(QStringLiteral("beamwizard_steps.png")));
+        if (steps)
+            steps->Command3->click();
+        ok &= platform::saveScreenshot(results, folder.filePath(QStringLiteral("beamwizard_Form7_steps_button.png")));
     }
 
     for (const QString& text : quiet.messages())

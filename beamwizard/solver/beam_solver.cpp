@@ -12,7 +12,7 @@ std::string T(int k) { return common::plainText(static_cast<double>(k)); }
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 std::string num(int k) { return std::to_string(k); }
 
-void solve(BeamModel& b, const LineSink& sink)
+void solve(BeamModel& b, const LineSink& sink, BeamStepObserver* observer)
 {
     const int n = b.beamNodeCount;
     const int m = n - 1;
@@ -50,6 +50,8 @@ void solve(BeamModel& b, const LineSink& sink)
         const double leftSpanEnd = b.M.get(j - 1, 2);
         P.set(j, pj - leftSpanEnd - b.M.get(j, 1));
     }
+    if (observer)
+        observer->couples(b);
 
     // Tridiagonal, symmetric rotation stiffness.
     K.set(1, 1, 4.0 * i.get(1));
@@ -75,6 +77,8 @@ void solve(BeamModel& b, const LineSink& sink)
         K.set(n, n - 1, 0.0);
         P.set(n, 0.0);
     }
+    if (observer)
+        observer->equations(b);
 
     // Forward elimination in natural order over full rows, no pivot search.
     for (int k = 1; k <= n - 1; ++k) {
@@ -99,6 +103,8 @@ void solve(BeamModel& b, const LineSink& sink)
                                  "回代时刚度矩阵主元 K(" + num(r) + "," + num(r) + ") 为零（请检查抗弯刚度 EI）"));
     }
 
+    if (observer)
+        observer->rotations(b);
     sink(blanks(3) + "结点序号 " + "结点转角位移");
     for (int j = 1; j <= n; ++j)
         sink(blanks(5) + T(j) + blanks(8) + S(P.get(j)) + blanks(2));
@@ -122,6 +128,8 @@ void solve(BeamModel& b, const LineSink& sink)
             "第 " + num(k) + " 杆的杆端弯矩剪力项");
         endShear.set(k, 1, t + b.S0.get(k, 1));
         endShear.set(k, 2, t + b.S0.get(k, 2));
+        if (observer)
+            observer->span(b, k, static_cast<float>(t));
         sink(blanks(3) + T(k) + blanks(6) + S(endMoment.get(k, 1)) + blanks(6) + S(endMoment.get(k, 2)) +
              blanks(6) + S(endShear.get(k, 1)) + blanks(8) + S(endShear.get(k, 2)));
     }
@@ -129,9 +137,9 @@ void solve(BeamModel& b, const LineSink& sink)
 
 }  // namespace
 
-std::optional<Fault> computeBeam(BeamModel& model, const LineSink& sink)
+std::optional<Fault> computeBeam(BeamModel& model, const LineSink& sink, BeamStepObserver* observer)
 {
-    return runChecked([&] { solve(model, sink); });
+    return runChecked([&] { solve(model, sink, observer); });
 }
 
 }  // namespace beamwizard

@@ -14,12 +14,14 @@
 #include "frameproject/model/project_file.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
+#include "frameproject/solver/steps.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace frameproject;
@@ -52,6 +54,28 @@ void BM_ComputeWithReport(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ComputeWithReport)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(15000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// "开始计算" with the "计算过程" observer: the same computation, every step
+// written out (about 5,000 elements: 4 bays, 555 floors).
+void BM_ComputeWithSteps(benchmark::State& state)
+{
+    ProjectModel m = generatedFrame(4, static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        solver::PlaneFrameSolver s(m);
+        solver::StepsReport steps;
+        s.setObserver(&steps);
+        solver::LineCollector out;
+        if (!s.Run(out).ok())
+            state.SkipWithError("computation failed");
+        const std::string text = steps.text();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["elements"] = m.NE;
+    state.counters["textBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ComputeWithSteps)->Arg(555)->Unit(benchmark::kMillisecond);
 
 // The input echo of "输出原始数据".
 void BM_Echo(benchmark::State& state)

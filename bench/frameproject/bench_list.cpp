@@ -11,17 +11,22 @@
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "platform/stepsscreen.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 using namespace frameproject;
 using namespace frameproject::screens;
@@ -114,6 +119,44 @@ void BM_Form8Compute(benchmark::State& state)
     platform::closeAllScreens();
 }
 BENCHMARK(BM_Form8Compute)->Unit(benchmark::kMillisecond);
+
+// "计算过程" of the same frame: the text into the steps screen, then one
+// page down with its repaint, as a user scrolls.
+void BM_StepsScreenShow(benchmark::State& state)
+{
+    Fixture fixture;
+    Form8* form8 = platform::open<Form8>();
+    form8->Command3->click();
+    const std::string text = *lastSteps();
+    auto* steps = platform::open<platform::StepsScreen>();
+    for (auto _ : state) {
+        steps->setSteps(text, QStringLiteral("bench"));
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = steps->Text1->document()->blockCount();
+    state.counters["textBytes"] = static_cast<double>(text.size());
+    platform::closeAllScreens();
+}
+BENCHMARK(BM_StepsScreenShow)->Unit(benchmark::kMillisecond);
+
+void BM_StepsScreenPageDown(benchmark::State& state)
+{
+    Fixture fixture;
+    Form8* form8 = platform::open<Form8>();
+    form8->Command3->click();
+    auto* steps = platform::open<platform::StepsScreen>();
+    steps->setSteps(*lastSteps(), QStringLiteral("bench"));
+    QApplication::processEvents();
+    QScrollBar* bar = steps->Text1->verticalScrollBar();
+    for (auto _ : state) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        if (bar->value() >= bar->maximum())
+            bar->setValue(bar->maximum() / 2);
+        steps->Text1->viewport()->repaint();
+    }
+    platform::closeAllScreens();
+}
+BENCHMARK(BM_StepsScreenPageDown)->Unit(benchmark::kMicrosecond);
 
 // "输出原始数据": the project file and the echo lines.
 void BM_Form8SaveAndEcho(benchmark::State& state)

@@ -27,6 +27,7 @@
 
 #include "common/band_solver.h"
 #include "framewizard/engine/analysis.h"
+#include "framewizard/engine/steps.h"
 #include "generated_frame.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,6 +118,26 @@ void BM_AnalysisRun(benchmark::State& state)
     state.counters["unknowns"] = static_cast<double>(n);
     state.counters["ns_per_unknown"] =
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same run with the "计算过程" observer and its text (4 bays: about
+// 5,000 members at 555 storeys).
+void BM_AnalysisWithSteps(benchmark::State& state)
+{
+    FrameModel model = makeFrame(4, static_cast<std::size_t>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        framewizard::engine::FrameAnalysis analysis(model);
+        framewizard::engine::StepsReport steps;
+        analysis.setObserver(&steps);
+        if (!analysis.run().ok())
+            state.SkipWithError("analysis failed");
+        const std::string text = steps.text();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["members"] = model.memberCount;
+    state.counters["textBytes"] = static_cast<double>(bytes);
 }
 
 void setRate(benchmark::State& state, std::size_t unknowns)
@@ -206,6 +228,7 @@ void frameSizes(benchmark::internal::Benchmark* b)
 }  // namespace
 
 BENCHMARK(BM_AnalysisRun)->Apply(frameSizes);
+BENCHMARK(BM_AnalysisWithSteps)->Arg(555)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sub13)->Apply(frameSizes);
 BENCHMARK(BM_Sub13Plain)->Apply(frameSizes);
 BENCHMARK(BM_ReferenceLapack)->Apply(frameSizes);

@@ -8,6 +8,7 @@
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
+#include "frameproject/solver/steps.h"
 #include "platform/files.h"
 
 #include <QColor>
@@ -51,7 +52,9 @@ private:
 
 } // namespace
 
-Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 6945)
+// The window is one row taller than the others' layout: "计算过程" sits under
+// "图形显示", the button row having no room left.
+Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 7485)
 {
     setObjectName(QStringLiteral("Form8"));
 
@@ -70,13 +73,17 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 6945)
     // In the free space left of "上一步", on the same row.
     Command6 = platform::makeButton(this, "Command6", QStringLiteral("图形显示"), 120, 6360, 1230, 465,
                                     {.font = pictureButtonFont()});
+    Command7 = platform::makeButton(this, "Command7", QStringLiteral("计算过程"), 120, 6915, 1230, 465,
+                                    {.font = pictureButtonFont()});
+    Command7->setEnabled(false);
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
     setTabOrder(Command5, Command6);
-    setTabOrder(Command6, List1);
+    setTabOrder(Command6, Command7);
+    setTabOrder(Command7, List1);
 
     connect(Command1, &QPushButton::clicked, this, &Form8::saveAndEcho);
     connect(Command2, &QPushButton::clicked, this, &Form8::back);
@@ -84,6 +91,7 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 6945)
     connect(Command4, &QPushButton::clicked, this, &Form8::clearAndRestart);
     connect(Command5, &QPushButton::clicked, this, &Form8::next);
     connect(Command6, &QPushButton::clicked, this, &Form8::showPictures);
+    connect(Command7, &QPushButton::clicked, this, &Form8::showSteps);
     Command1->setFocus();
 }
 
@@ -116,14 +124,21 @@ void Form8::compute()
 {
     ListSink sink(*this);
     solver::PlaneFrameSolver run(theProject());
+    solver::StepsReport steps;
+    run.setObserver(&steps);
     const solver::SolveOutcome outcome = run.Run(sink);
     sink.flush();
-    // The pictures keep what a successful run found, as ResultText keeps its lines.
+    // The pictures and the steps keep what a successful run found, as
+    // ResultText keeps its lines.
     m_computed = outcome.ok();
-    if (m_computed)
+    if (m_computed) {
         pictures::lastResults() = pictures::captureResults(theProject(), run);
-    else
+        lastSteps() = steps.text();
+    } else {
         pictures::lastResults().reset();
+        lastSteps().reset();
+    }
+    Command7->setEnabled(m_computed);
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
     else {
@@ -160,6 +175,11 @@ void Form8::showPictures()
     // message it shows the supports and ties to look for what is missing.
     hideScreen();
     openPictures(m_computed, [] { platform::open<Form8>(); });
+}
+
+void Form8::showSteps()
+{
+    openSteps(this, [] { platform::open<Form8>(); });
 }
 
 void Form8::next()

@@ -29,10 +29,15 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
     // In the free space right of "结束计算", on the same row.
     Command5 = platform::makeButton(this, "Command5", QStringLiteral("图形显示"), 8760, 6360, 1080, 465,
                                     {.font = pictureButtonFont()});
+    // In the free space left of "显示结果", on the same row.
+    Command6 = platform::makeButton(this, "Command6", QStringLiteral("计算过程"), 30, 6360, 900, 465,
+                                    {.font = platform::font(QStringLiteral("宋体"), 10.5)});
+    Command6->setEnabled(stepsAvailable());
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
+    setTabOrder(Command5, Command6);
     setDefaultButton(Command1);
 
     connect(Command1, &QPushButton::clicked, this, &Form9::showResults);
@@ -46,6 +51,7 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
         closeScreen();
     });
     connect(Command5, &QPushButton::clicked, this, &Form9::showPictures);
+    connect(Command6, &QPushButton::clicked, this, [this] { openSteps(this, [] { platform::open<Form9>(); }); });
     Command1->setFocus();
 }
 

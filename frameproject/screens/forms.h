@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -281,6 +282,7 @@ public:
     QPushButton* Command4; // "清除重算"
     QPushButton* Command5; // "下一步"
     QPushButton* Command6; // "图形显示"
+    QPushButton* Command7; // "计算过程", after a successful "开始计算"
 
     // Lines appended to List1, in bulk (one update of the list per call).
     void appendLines(const std::vector<std::string>& lines);
@@ -295,6 +297,7 @@ private:
     void back();
     void next();
     void showPictures();
+    void showSteps();
 
     bool m_computed = false;  // "开始计算" has succeeded on this screen
 };
@@ -311,6 +314,7 @@ public:
     QPushButton* Command3; // "上一步"
     QPushButton* Command4; // "结束计算"
     QPushButton* Command5; // "图形显示"
+    QPushButton* Command6; // "计算过程", when the results are of the project as it is
 
 protected:
     void closeBoxPressed() override { returnToForm1(this); }
@@ -325,5 +329,14 @@ private:
 // all five pictures when `withResults` and the last computation was of this
 // very project, else only "结构与荷载". "返回" runs `back`.
 void openPictures(bool withResults, std::function<void()> back);
+
+// The "计算过程" report of the last successful "开始计算" (none after a failed one).
+std::optional<std::string>& lastSteps();
+// True when lastSteps() belongs to the project as it is now.
+bool stepsAvailable();
+// Hides `from` and opens the shared steps screen "计算过程" with lastSteps();
+// "返回" runs `back`. A report of another state of the project is not shown:
+// a message says so and `from` stays.
+void openSteps(platform::Screen* from, std::function<void()> back);
 
 } // namespace frameproject::screens

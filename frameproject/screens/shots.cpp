@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
+#include "platform/stepsscreen.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
@@ -246,6 +247,14 @@ int main(int argc, char* argv[])
     form8->Command1->click();
     form8->Command3->click();
     ok = shoot<Form8>(out, "Form8") && ok;
+    form8->Command7->click();
+    if (auto* steps = platform::find<platform::StepsScreen>()) {
+        QApplication::processEvents();
+        ok = platform::saveScreenshot(steps, out + QStringLiteral("/frameproject_steps.png")) && ok;
+        steps->Command3->click();
+    } else {
+        ok = false;
+    }
     platform::close<Form8>();
 
     Form9* form9 = platform::open<Form9>();

@@ -284,12 +284,29 @@ void PlaneFrameSolver::ElementBandWidth()
     ElementBand = m == 0 ? 0 : LV[1] - LV[m] + 1;
 }
 
-void PlaneFrameSolver::ElementStiffness()
+namespace {
+
+// KE of an element with axes C, S, 1-based; with C = 1, S = 0 it is k̄.
+void stiffnessInAxes(std::array<std::array<double, 7>, 7>& KE, double ea, double ei, double L, double C, double S)
 {
-    const auto K = common::elementStiffness(model_.EA(IE), model_.EI(IE), L, C, S);
+    const auto K = common::elementStiffness(ea, ei, L, C, S);
     for (std::size_t i = 1; i <= 6; ++i)
         for (std::size_t j = 1; j <= 6; ++j)
             KE[i][j] = K[i - 1][j - 1];
+}
+
+}  // namespace
+
+std::array<std::array<double, 7>, 7> LocalStiffness(double ea, double ei, double length)
+{
+    std::array<std::array<double, 7>, 7> k{};
+    stiffnessInAxes(k, ea, ei, length, 1, 0);
+    return k;
+}
+
+void PlaneFrameSolver::ElementStiffness()
+{
+    stiffnessInAxes(KE, model_.EA(IE), model_.EI(IE), L, C, S);
 }
 
 void PlaneFrameSolver::FixedEndForces(std::size_t j)
@@ -338,6 +355,8 @@ void PlaneFrameSolver::Assemble()
                 }
             }
         }
+        if (observer_)
+            observer_->element(*this);
     }
 }
 
@@ -435,6 +454,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
     // 1. Displacement numbering.
     if (auto tie = numberDisplacements(m, JN, N))
         return SolveOutcome{std::move(tie)};
+    if (observer_)
+        observer_->numbered(*this);
     sink.line("NODAL DISPLAICEMENTS NUMBER  N=" + B(N));
     sink.line("NODAL    XX    YY    ZZ");
     for (std::size_t i = 1; i <= nj; ++i)
@@ -450,6 +471,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         const std::int32_t w = JN[target.node][target.direction];
         if (w != 0)
             P[static_cast<std::size_t>(w)] = m.PJ(j, 2);
+        if (observer_)
+            observer_->nodalLoad(j, target.node, target.direction, w, m.PJ(j, 2));
     }
     for (std::size_t j = 1; j <= npf; ++j) {
         IE = static_cast<std::size_t>(std::floor(m.PF(j, 1)));
@@ -464,7 +487,11 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         for (std::size_t i = 1; i <= 6; ++i)
             if (LV[i] != 0)
                 P[static_cast<std::size_t>(LV[i])] = P[static_cast<std::size_t>(LV[i])] + FE[i];
+        if (observer_)
+            observer_->memberLoad(*this, j);
     }
+    if (observer_)
+        observer_->loadVector(*this);
     sink.line("toal node load vector");
     for (std::size_t w = 1; w <= n; ++w)
         sink.line("p(" + B(static_cast<double>(w)) + ")=" + B(P[w]));
@@ -476,6 +503,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         ElementBandWidth();
         NW = std::max(NW, ElementBand);
     }
+    if (observer_)
+        observer_->bandWidth(*this);
     sink.line("nw=" + B(NW));
     const auto nw = static_cast<std::size_t>(NW);
     if (nw != 0 && n > kMaxBandEntries / nw)
@@ -484,10 +513,14 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
 
     // 4, 5. Element stiffness and banded assembly.
     Assemble();
+    if (observer_)
+        observer_->assembled(*this);
 
     // 6. Band Gauss elimination; P becomes the displacements.
     if (auto failed = Solve())
         return SolveOutcome{std::move(failed)};
+    if (observer_)
+        observer_->solved(*this);
     auto displacement = [this](std::size_t node, std::size_t k) {
         const std::int32_t w = JN[node][k];
         return w == 0 ? 0.0 : P[static_cast<std::size_t>(w)];
@@ -538,11 +571,14 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
             F[base + 2] = -FG[base + 1] * S + FG[base + 2] * C;
             F[base + 3] = FG[base + 3];
         }
+        const EndForces fromDisplacements = F;
         for (std::size_t q = loadStart[IE]; q < loadStart[IE + 1]; ++q) {
             FixedEndForces(loadOrder[q]);
             for (std::size_t i = 1; i <= 6; ++i)
                 F[i] = F[i] + FO[i];
         }
+        if (observer_)
+            observer_->endForces(*this, fromDisplacements, F);
         ElementForces[IE] = F;
         std::string first = "   " + Pl(static_cast<double>(IE)) + "           n1=" + Pl(F[1]) + "        q1=" +
                             Pl(F[2]) + "        m1=" + Pl(F[3]);

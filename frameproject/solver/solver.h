@@ -81,6 +81,34 @@ struct SolveOutcome {
     bool ok() const { return !error; }
 };
 
+class PlaneFrameSolver;
+
+// Receives the intermediate products of a run as they are computed, for the
+// "计算过程" report (steps.h). Each call sees the solver's working state at
+// that moment; nothing is called without an observer.
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    virtual void numbered(const PlaneFrameSolver&) {}  // JN, N
+    // A nodal load j put into P(number) (0: on a fixed displacement).
+    virtual void nodalLoad(std::size_t /*j*/, std::size_t /*node*/, std::size_t /*direction*/,
+                           std::int32_t /*number*/, double /*value*/) {}
+    virtual void memberLoad(const PlaneFrameSolver&, std::size_t /*j*/) {}  // IE, L, C, S, FO, FE, LV
+    virtual void loadVector(const PlaneFrameSolver&) {}                   // P before the solution
+    virtual void bandWidth(const PlaneFrameSolver&) {}                    // NW
+    virtual void element(const PlaneFrameSolver&) {}                      // IE, L, C, S, LV, KE during assembly
+    virtual void assembled(const PlaneFrameSolver&) {}                    // KB before the elimination
+    virtual void solved(const PlaneFrameSolver&) {}                       // P holds the displacements
+    // End forces of IE: `fromDisplacements` = T·FG, `forces` = F with the
+    // fixed-end forces of its loads added; DE and FG are set.
+    virtual void endForces(const PlaneFrameSolver&, const EndForces& /*fromDisplacements*/,
+                           const EndForces& /*forces*/) {}
+};
+
+// The local stiffness matrix k̄ (6 x 6, 1-based) of an element, the one whose
+// rotation into global axes ElementStiffness() forms.
+std::array<std::array<double, 7>, 7> LocalStiffness(double ea, double ei, double length);
+
 // What influence lines need of a successful run: the displacement numbering
 // and the band as the elimination left it, reduced and ready for further
 // right-hand sides (common::band::substitute).
@@ -104,6 +132,9 @@ public:
 
     // The whole computation; see the file comment.
     SolveOutcome Run(ReportSink& sink);
+    // Reports the intermediate products of the next runs (nullptr: none).
+    void setObserver(StepObserver* observer) { observer_ = observer; }
+    const ProjectModel& model() const { return model_; }
 
     // Every condition the steps rely on, including the tie resolution;
     // nullopt when the model can be computed.
@@ -151,6 +182,7 @@ private:
 
     ProjectModel& model_;
     ReportSink* sink_ = nullptr;
+    StepObserver* observer_ = nullptr;
     std::optional<SolveWarning> warning_;
     bool factored_ = false;  // KB holds the reduced band of a successful Run
 };

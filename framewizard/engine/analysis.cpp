@@ -635,6 +635,8 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         return outcome;
     }
     createArrays();
+    if (observer_)
+        observer_->arrays(*this);
 
     const auto members = static_cast<std::size_t>(model_.memberCount);
     for (std::size_t k = 1; k <= members; ++k) {
@@ -657,6 +659,8 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
             outcome.inputWarnings.push_back(member + "拉压刚度EA = 0，杆件不能受拉压，仍按公式计算。");
         if (model_.memberEI(k) == 0)
             outcome.inputWarnings.push_back(member + "抗弯刚度EI = 0，杆件不能受弯，仍按公式计算。");
+        if (observer_)
+            observer_->member(*this);
     }
 
     const auto loads = static_cast<std::size_t>(model_.loadCount);
@@ -677,13 +681,20 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
             line += a_ < 0 ? " 为负，不在杆件上" : " 超出杆件长度 " + num(L_);
             outcome.inputWarnings.push_back(line + "，仍按公式计算。");
         }
+        if (observer_)
+            observer_->load(*this, l);
     }
+
+    if (observer_)
+        observer_->assembled(*this);
 
     if (auto error = sub13()) {
         outcome.error = std::move(error);
         return outcome;
     }
     outcome.warning = warning_;
+    if (observer_)
+        observer_->solved(*this);
 
     const auto fixed = static_cast<std::size_t>(model_.fixedNodeCount);
     const auto nodes = static_cast<std::size_t>(model_.nodeCount);
@@ -743,7 +754,41 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         if (listener)
             listener->addList2Item(sectionLine(sf.member, sf.xp, sf.n, sf.m, sf.q));
     }
+    if (observer_)
+        reportMemberEnds();
     return outcome;
+}
+
+// The section steps at both ends of every member: the small end at XP = 0,
+// the large end at XP = L just before a load that lies there, so a load at
+// an end goes to the node, not into the member's end force.
+void FrameAnalysis::reportMemberEnds()
+{
+    const LoadIndex index(model_);
+    const auto members = static_cast<std::size_t>(model_.memberCount);
+    for (std::size_t k = 1; k <= members; ++k) {
+        setStation(k, 0);
+        sub9();
+        sub3();
+        sub4();
+        sub5();
+        sub6();
+        const double length = L_;
+        double ends[2][4] = {};
+        for (int end = 0; end < 2; ++end) {
+            setStation(k, end == 0 ? 0.0 : length, end == 1);
+            sub15();
+            const auto [first, last] = index.on(static_cast<double>(k));
+            for (auto it = first; it != last; ++it) {
+                setLoad(it->second);
+                sub3();
+                sub11();
+                sub14();
+            }
+            std::copy(std::begin(sectionForces_), std::end(sectionForces_), ends[end]);
+        }
+        observer_->memberEnds(*this, k, basicForces_, ends[0], ends[1]);
+    }
 }
 
 AnalysisOutcome runAnalysis(FrameModel& model, AnalysisListener* listener)

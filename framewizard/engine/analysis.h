@@ -109,6 +109,26 @@ public:
 };
 
 
+class FrameAnalysis;
+
+// Receives the intermediate products of a run as they are computed, for the
+// "计算过程" report (steps.h). Each call sees the analysis variables at that
+// moment; nothing is called without an observer.
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    virtual void arrays(const FrameAnalysis&) {}                   // unknowns(), band() fixed
+    virtual void member(const FrameAnalysis&) {}                   // after sub10: the current member's matrices
+    virtual void load(const FrameAnalysis&, std::size_t /*l*/) {}  // after sub12
+    virtual void assembled(const FrameAnalysis&) {}                // before sub13
+    virtual void solved(const FrameAnalysis&) {}                   // after sub13
+    // After the sections: member k's basic forces from its end displacements
+    // ([1..4]: N, small-end M, large-end M, Q) and N, M, Q just inside its
+    // small and large ends ([1..3]), by the section steps.
+    virtual void memberEnds(const FrameAnalysis&, std::size_t /*k*/, const double* /*basic*/,
+                            const double* /*smallEnd*/, const double* /*largeEnd*/) {}
+};
+
 // Largest band matrix (unknownCount x bandWidth numbers) a run will create.
 inline constexpr std::size_t kMaxBandEntries = std::size_t{1} << 27;  // 1 GiB of doubles
 
@@ -124,6 +144,9 @@ public:
     // The whole run: validate, sub2, arrays, assembly, loads, sub13, sections.
     // Writes model.bandWidth. Reports list lines to `listener` if given.
     AnalysisOutcome run(AnalysisListener* listener = nullptr);
+
+    // Reports the intermediate products of the next runs (nullptr: none).
+    void setObserver(StepObserver* observer) { observer_ = observer; }
 
     // Checks every condition the steps rely on; nullopt when the model is fine.
     std::optional<AnalysisError> validate() const;
@@ -188,9 +211,14 @@ public:
     const double* equivalentLoads() const { return equivalentLoads_; }  // [1..6]
     const double* sectionForces() const { return sectionForces_; }      // [1..3]: N M Q
     const long* locationVector() const { return locationVector_; }      // [1..6]
+    std::size_t currentMember() const { return k_; }
+    const double (&geometryMatrix() const)[5][7] { return geometryMatrix_; }     // A [1..4][1..6]
+    const double (&basicStiffness() const)[5][5] { return basicStiffness_; }     // k̄ [1..4][1..4]
+    const double (&elementStiffness() const)[7][7] { return elementStiffness_; } // Ke [1..6][1..6]
 
 private:
     AnalysisOutcome runSteps(AnalysisListener* listener);
+    void reportMemberEnds();  // the observer's end forces of every member
 
     FrameModel& model_;
 
@@ -223,6 +251,7 @@ private:
     std::vector<double> globalStiffness_;
     std::vector<double> loadVector_;
     std::optional<AnalysisWarning> warning_;
+    StepObserver* observer_ = nullptr;
     bool factored_ = false;
 };
 

@@ -8,11 +8,13 @@
 #include "framewizard/engine/analysis.h"
 #include "framewizard/pictures/frame_pictures.h"
 #include "framewizard/engine/results_text.h"
+#include "framewizard/engine/steps.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/picturescreen.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
+#include "platform/stepsscreen.h"
 
 #include <QColor>
 #include <QLabel>
@@ -79,11 +81,15 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     // In the free space right of "文件输出", at the same spacing.
     Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("图形显示"), 5280, 4920,
                                     1335, 375, {.font = f});
+    // Next on the same row and at the same spacing.
+    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("计算过程"), 6840, 4920,
+                                    1335, 375, {.font = f});
     setTabOrder(List2, List1);
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
     applyBackground();
     Timer1 = scrollHeading(Label1, 200);
     Timer1->timer()->setObjectName(QStringLiteral("Timer1"));
@@ -98,6 +104,7 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     });
     connect(Command3, &QPushButton::clicked, this, &Form5::writeFile);
     connect(Command4, &QPushButton::clicked, this, &Form5::showPictures);
+    connect(Command5, &QPushButton::clicked, this, &Form5::showSteps);
 }
 
 Form5::~Form5() = default;
@@ -111,7 +118,12 @@ void Form5::load()
     Command1->setFocus();
     ListFiller filler(List1, List2);
     m_analysis = std::make_unique<engine::FrameAnalysis>(frameModel());
+    engine::StepsReport steps;
+    m_analysis->setObserver(&steps);
     const engine::AnalysisOutcome outcome = m_analysis->run(&filler);
+    m_analysis->setObserver(nullptr);
+    if (outcome.ok())
+        m_steps = steps.text();
     // The pictures need the displacements, not the reduced band matrix.
     std::vector<double>().swap(m_analysis->globalStiffness());
     if (!outcome.ok()) {
@@ -162,6 +174,12 @@ void Form5::showPictures()
         return;
     screen->setReturnAction([] { platform::open<Form5>(); });
     screen->setPictureSet(std::move(set));
+}
+
+void Form5::showSteps()
+{
+    if (m_analysis)
+        platform::openSteps(this, m_steps, QStringLiteral("刚架计算过程"), [] { platform::open<Form5>(); });
 }
 
 void Form5::writeFile()

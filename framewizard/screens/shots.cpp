@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
+#include "platform/stepsscreen.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
@@ -248,6 +249,13 @@ int main(int argc, char* argv[])
     // portal frame, the moment picture as saved to a file, then the pictures
     // of a three-bay, four-storey frame with loads of every kind.
     ok &= shootPictures(folder, QStringLiteral("pictures"), true);
+    if (auto* results = platform::find<Form5>()) {
+        results->Command5->click();
+        auto* steps = platform::find<platform::StepsScreen>();
+        ok &= steps && platform::saveScreenshot(steps, folder + QStringLiteral("/framewizard_steps.png"));
+        if (steps)
+            steps->Command3->click();
+    }
     platform::close<Form5>();
     fillStoreys();
     ok &= shootPictures(folder, QStringLiteral("storeys"), false);

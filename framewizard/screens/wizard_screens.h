@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -322,6 +323,7 @@ public:
     QPushButton* Command2;  // "上 一 步"
     QPushButton* Command3;  // "文件输出"
     QPushButton* Command4;  // "图形显示": the pictures of the results
+    QPushButton* Command5;  // "计算过程": the steps of the analysis
     platform::ScrollingHeading* Timer1;
 
     // Text of an item; empty past the last one.
@@ -333,9 +335,11 @@ public:
 private:
     void writeFile();
     void showPictures();
+    void showSteps();
 
     std::unique_ptr<engine::FrameAnalysis> m_analysis;  // the solved analysis, kept for the pictures
     std::shared_ptr<const drawing::PictureSet> m_pictures;
+    std::string m_steps;  // the "计算过程" report of that analysis
 };
 
 // ---------------------------------------------------------------- Form12

@@ -12,6 +12,7 @@
 #include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "platform/stepsscreen.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -173,6 +174,7 @@ private slots:
             QTest::newRow("frameproject Form9") << &opener<Form9>;
         }
         QTest::newRow("pictures 结构图形") << &opener<platform::PictureScreen>;
+        QTest::newRow("steps 计算过程") << &opener<platform::StepsScreen>;
     }
 
     void everyControlIsNamed()

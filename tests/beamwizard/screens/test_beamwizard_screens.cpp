@@ -10,6 +10,7 @@
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
+#include "platform/stepsscreen.h"
 #include "platform/registry.h"
 #include "platform/textsurface.h"
 #include "support/picture_screen_driver.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -187,6 +189,7 @@ private slots:
     void init()
     {
         resetBeamModel();
+        lastBeamSteps().reset();
         script.clear();
         paper.clear();
         endCalls = 0;
@@ -570,6 +573,53 @@ private slots:
         QVERIFY2(script.messages().at(0).startsWith(QStringLiteral("除数为零")), qPrintable(script.messages().at(0)));
         QCOMPARE(form5->List2->count(), 0);
         QVERIFY(shown<Form5>());
+    }
+
+    // "计算过程" on Form7: under "图 形 显 示" and after it in Tab order,
+    // enabled once "开 始 计 算" has succeeded; "返回" shows Form7 as it was.
+    void stepsFromForm7()
+    {
+        Form5* form5 = enterWorkedExample();
+        QVERIFY(form5);
+        click(form5->Command5);
+        click(shown<Form6>()->Command3);
+        Form7* form7 = shown<Form7>();
+        QVERIFY(form7);
+        QPushButton* button = form7->Command6;
+        QCOMPARE(button->text(), QStringLiteral("计算过程"));
+        QVERIFY(!button->isEnabled());  // nothing computed yet
+        QCOMPARE(button->x(), form7->Command5->x());
+        QVERIFY(button->y() > form7->Command5->geometry().bottom());
+        QVERIFY(button->geometry().bottom() < form7->height());
+        for (QWidget* w : form7->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(w == button || w == form7->surface || !w->geometry().intersects(button->geometry()),
+                     qPrintable(w->objectName()));
+        QVERIFY(!form7->surface->geometry().intersects(button->geometry()));
+
+        click(form7->Command3);
+        click(shown<Form6>()->Command2);
+        form5 = shown<Form5>();
+        QVERIFY(form5);
+        click(form5->Command3);
+        click(form5->Command5);
+        click(shown<Form6>()->Command3);
+        QCOMPARE(shown<Form7>(), form7);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(form7->Command5->nextInFocusChain(), static_cast<QWidget*>(button));
+        click(form7->Command1);
+        const QStringList drawn = form7->surface->lines();
+
+        click(button);
+        QCOMPARE(platform::state<Form7>(), platform::ScreenState::Hidden);
+        auto* steps = shown<platform::StepsScreen>();
+        QVERIFY(steps);
+        const QString text = steps->Text1->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("P[1] = 0 - (-30) = 30")));
+        QVERIFY(text.contains(QStringLiteral("Q左 = t + S0左 = -3.75 + 30 = 26.25")));
+        click(steps->Command3);
+        QCOMPARE(shown<Form7>(), form7);
+        QCOMPARE(form7->surface->lines(), drawn);
+        QCOMPARE(script.messages(), QStringList{});
     }
 
     void printingSendsTheResultLinesAndEndsTheJob()

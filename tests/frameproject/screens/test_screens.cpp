@@ -4,6 +4,7 @@
 
 #include "frameproject/screens/forms.h"
 
+#include "common/step_text.h"
 #include "drawing/drawing.h"
 #include "frameproject/model/project_file.h"
 #include "frameproject/pictures/frame_pictures.h"
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
+#include "platform/stepsscreen.h"
 #include "platform/textsurface.h"
 #include "support/full_disk.h"
 #include "support/picture_screen_driver.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -257,6 +260,7 @@ private slots:
         platform::setEndProgramHandler([this] { ++m_endCalls; });
         theProject() = ProjectModel{};
         pictures::lastResults().reset();
+        lastSteps().reset();
     }
 
     void cleanup()
@@ -1121,6 +1125,69 @@ private slots:
         click(shown<Form8>()->Command6);
         QVERIFY(!option(pictures, 3)->isEnabled());
         QCOMPARE(m_dialogs->messages(), QStringList{});
+    }
+
+    // "计算过程" on Form8: under "图形显示", after it in Tab order, enabled by
+    // a successful "开始计算" only; it shows the steps of that run, and "返回"
+    // brings Form8 back as it was. Form9 offers the same report.
+    void stepsFromForm8AndForm9()
+    {
+        Form8* form8 = portalOnForm8();
+        QPushButton* button = form8->Command7;
+        QCOMPARE(button->text(), QStringLiteral("计算过程"));
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->x(), form8->Command6->x());
+        QVERIFY(button->y() > form8->Command6->geometry().bottom());
+        QVERIFY(button->geometry().bottom() < form8->height());
+        for (QWidget* other : form8->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(other == button || !other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
+        QCOMPARE(form8->Command6->geometry(), QRect(platform::Screen::toPixelsX(120), platform::Screen::toPixelsY(6360),
+                                                    platform::Screen::toPixelsX(1230), platform::Screen::toPixelsY(465)));
+
+        click(form8->Command3);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(nextTab(form8->Command6), static_cast<QWidget*>(button));
+        const QStringList list = listLines(form8->List1);
+        click(button);
+        QCOMPARE(platform::state<Form8>(), platform::ScreenState::Hidden);
+        auto* steps = shown<platform::StepsScreen>();
+        QVERIFY(steps);
+        const QString text = steps->Text1->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("计算过程")));
+        QVERIFY(text.contains(QStringLiteral("未知量个数 N = 6，半带宽 NW = 6")));
+        // The end forces of the report appear among the steps.
+        QVERIFY(text.contains(QString::fromStdString(common::sig6(theProject().F[3]))));
+        click(steps->Command3);
+        QCOMPARE(shown<Form8>(), form8);
+        QCOMPARE(listLines(form8->List1), list);
+
+        // A failed computation takes the report away.
+        for (std::size_t s = 1; s <= 2; ++s)
+            theProject().JS(s, 2) = 0, theProject().JS(s, 4) = 0;
+        click(form8->Command3);
+        QVERIFY(!button->isEnabled());
+        for (std::size_t s = 1; s <= 2; ++s)
+            theProject().JS(s, 2) = 1, theProject().JS(s, 4) = 1;
+        click(form8->Command3);
+        click(form8->Command5);
+
+        Form9* form9 = shown<Form9>();
+        QVERIFY(form9);
+        QVERIFY(form9->Command6->isEnabled());
+        QVERIFY(form9->Command6->geometry().right() < form9->Command1->x());
+        QCOMPARE(form9->Command6->y(), form9->Command1->y());
+        QCOMPARE(nextTab(form9->Command5), static_cast<QWidget*>(form9->Command6));
+        click(form9->Command6);
+        QCOMPARE(shown<platform::StepsScreen>(), steps);
+        click(steps->Command3);
+        QCOMPARE(shown<Form9>(), form9);
+
+        // The project changed after the computation: no report of another state.
+        m_dialogs->clear();
+        theProject().PJ(1, 2) = 20;
+        click(form9->Command6);
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(shown<Form9>(), form9);
     }
 
     // Beside a program run from its build folder the projects stay; an

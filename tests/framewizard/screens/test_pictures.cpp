@@ -19,17 +19,11 @@
 
 using namespace framewizard;
 using driver::click;
+using driver::itemsOf;
 
 namespace {
 
 
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 QString text(double v)
 {
