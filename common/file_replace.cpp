@@ -6,25 +6,6 @@
 
 namespace common {
 
-std::string failureText(const FileFailure& failure)
-{
-    switch (failure.problem) {
-    case FileProblem::ReadOnlyFile: return "文件是只读的";
-    case FileProblem::NoPermission: return "没有写入权限";
-    case FileProblem::DiskFull: return "磁盘空间不足";
-    case FileProblem::QuotaFull: return "磁盘配额已满";
-    case FileProblem::ReadOnlyFileSystem: return "文件系统只读";
-    case FileProblem::IsFolder: return "同名的文件夹已存在";
-    case FileProblem::NoFolder: return "文件夹不存在";
-    case FileProblem::TooLarge: return "文件超过允许的大小";
-    case FileProblem::NameTooLong: return "文件名太长";
-    case FileProblem::InUse: return "文件正被其他程序使用";
-    case FileProblem::LinkLoop: return "符号链接循环";
-    case FileProblem::Other: break;
-    }
-    return failure.detail;
-}
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -43,9 +43,6 @@ FileFailure failureFromErrno(int error);
 // general reason, never the system's own (English) text.
 std::string problemText(FileProblem problem);
 
-// Why a replacement failed, in a few Chinese words ("文件是只读的"); the
-// system's own text for Other.
-std::string failureText(const FileFailure& failure);
 
 // Replaces the content of `file` with `content`; creates the file when it does
 // not exist. A symbolic link is followed to the file it names, and that file

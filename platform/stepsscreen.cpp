@@ -1,9 +1,9 @@
 #include "platform/stepsscreen.h"
 
-#include "common/file_replace.h"
 #include "common/step_text.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
@@ -126,9 +126,9 @@ void StepsScreen::save()
     const QString path = askTextSavePath(QDir::home().filePath(name + QStringLiteral(".txt")));
     if (path.isEmpty())
         return;
-    if (auto failure = common::replaceFileContent(common::pathFromUtf8(path.toStdString()), common::withCrLf(m_text)))
-        dialogs().message(QStringLiteral("无法保存文件：%1\n%2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromStdString(common::failureText(*failure))));
+    const std::string text = common::withCrLf(m_text);
+    if (auto failure = writeFileAtomically(path, QByteArray::fromStdString(text)))
+        dialogs().message(*failure);
 }
 
 } // namespace platform
