@@ -31,7 +31,8 @@ build() {
 
 build fuzz_numbers "$root/fuzz/fuzz_numbers.cpp" "$root/common/numbers.cpp"
 common=("$root/common/numbers.cpp" "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp"
-        "$root/common/band_solver.cpp" "$root/common/influence.cpp" "$root/common/member_statics.cpp" "$root"/drawing/*.cpp)
+        "$root/common/band_solver.cpp" "$root/common/influence.cpp" "$root/common/member_statics.cpp" "$root/common/step_text.cpp"
+        "$root"/drawing/*.cpp)
 build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "${common[@]}" \
   "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp "$root"/frameproject/pictures/*.cpp
 build fuzz_frame_model "$root/fuzz/fuzz_frame_model.cpp" "${common[@]}" \

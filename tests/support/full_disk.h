@@ -1,7 +1,8 @@
 #pragma once
 // A full disk for the duration of a scope: the file-size limit drops to 0 and
 // SIGXFSZ is ignored, so every write that would grow a file fails with EFBIG
-// (root included), as on a disk without space. POSIX only.
+// (root included), as on a disk without space. POSIX only: elsewhere active()
+// is false and a test skips.
 //
 //   {
 //       FullDisk full;
@@ -10,6 +11,7 @@
 
 #include <csignal>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 
 class FullDisk final
@@ -38,3 +40,10 @@ private:
     void (*m_handler)(int) = SIG_DFL;
     bool m_active = false;
 };
+#else
+class FullDisk final
+{
+public:
+    bool active() const { return false; }
+};
+#endif

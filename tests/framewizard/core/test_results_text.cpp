@@ -116,7 +116,8 @@ TEST(ResultsFile, AFullDiskLeavesTheOldFileAsItWas)
     std::optional<FileWriteError> error;
     {
         FullDisk full;
-        ASSERT_TRUE(full.active());
+        if (!full.active())
+            GTEST_SKIP() << "no file-size limit to fill the disk with here";
         error = writeResultsFile(path, resultsFileText({list1Heading(), "x", "y"}, {list2Heading(), "s"}));
     }
     ASSERT_TRUE(error);
