@@ -1,6 +1,7 @@
 #include "platform/printing.h"
 
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
@@ -148,7 +149,7 @@ QString QtPrinter::suggestedPdfPath()
 {
     const QString name = programName().isEmpty() ? QStringLiteral("打印") : programName();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    return QDir::home().filePath(QStringLiteral("%1-打印-%2.pdf").arg(name, stamp));
+    return QDir(userFilesFolder()).filePath(QStringLiteral("%1-打印-%2.pdf").arg(name, stamp));
 }
 
 bool QtPrinter::jobOpen() const

@@ -83,13 +83,16 @@ std::string resultsFilePath(const std::string& home)
 std::optional<FileWriteError> writeResultsFile(const std::string& path, const std::string& content)
 {
     namespace fs = std::filesystem;
-    const fs::path file = fs::path(path);
+    // The path is UTF-8 (a user's documents folder may have a Chinese name); read
+    // as narrow text Windows would take it in the ANSI code page.
+    const fs::path file = fs::path(std::u8string(path.begin(), path.end()));
     const fs::path folder = file.parent_path();
+    const std::u8string folderText = folder.u8string();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder, ec))
-            return FileWriteError{path, "无法写入结果文件 " + path + "：文件夹 " + folder.string()
+            return FileWriteError{path, "无法写入结果文件 " + path + "：文件夹 " + std::string(folderText.begin(), folderText.end())
                                             + " 不存在，也无法创建（没有写入权限或驱动器不存在）。"};
     }
     if (fs::is_directory(file, ec))

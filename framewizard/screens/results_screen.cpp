@@ -9,6 +9,7 @@
 #include "framewizard/engine/pictures.h"
 #include "framewizard/engine/results_text.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/picturescreen.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
@@ -196,7 +197,11 @@ void Form5::showPictures()
 void Form5::writeFile()
 {
     const std::string content = engine::resultsFileText(itemsOf(List1), itemsOf(List2));
-    if (auto error = engine::writeResultsFile(resultsFilePath().toStdString(), content))
+    // Without drive D: the user may take the same name under his documents instead.
+    const QString path = platform::fixedFileOrDocuments(resultsFilePath());
+    if (path.isEmpty())
+        return;
+    if (auto error = engine::writeResultsFile(path.toStdString(), content))
         platform::dialogs().message(QString::fromStdString(error->message));
 }
 

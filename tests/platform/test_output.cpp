@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -289,10 +290,15 @@ private slots:
         QVERIFY(script.messages().first().startsWith(QStringLiteral("无法写入PDF文件")));
     }
 
-    void suggestedPdfPathIsInTheHomeFolder()
+    // In the home folder; on Windows in the documents folder, where its users keep files.
+    void suggestedPdfPathIsInTheUsersFolder()
     {
         const QString path = platform::QtPrinter::suggestedPdfPath();
+#ifdef _WIN32
+        QCOMPARE(QFileInfo(path).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#else
         QCOMPARE(QFileInfo(path).absolutePath(), QDir::homePath());
+#endif
         QVERIFY(path.endsWith(QStringLiteral(".pdf")));
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("beamwizard-")));
     }
