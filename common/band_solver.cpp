@@ -230,11 +230,8 @@ bool hasAvx2()
     return has;
 }
 
-void backSubstitute(const System& s)
+void backSubstitute(const double* const K, std::size_t n, std::size_t b, double* const F)
 {
-    const std::size_t n = s.n, b = s.b;
-    const double* const K = s.K;
-    double* const F = s.F;
     F[n - 1] = F[n - 1] / K[(n - 1) * b];
     // Each row's sum is one long chain that a cache miss would stall, and the
     // rows were left long ago: fetch them some way ahead.
@@ -262,6 +259,25 @@ void usePlainPath(bool plain) { forcePlain.store(plain); }
 
 bool usingVectorPath() { return hasAvx2() && !forcePlain.load(); }
 
+void substitute(const double* K, std::size_t n, std::size_t b, double* F)
+{
+    if (n == 0 || b == 0)
+        return;
+    // The elimination's multipliers are K[r][d] / K[r][r] of the reduced
+    // rows; F[r] / K[r][r] is taken out once per row instead.
+    for (std::size_t r = 0; r + 1 < n; ++r) {
+        if (F[r] == 0)
+            continue;
+        const double* const Kr = K + r * b;
+        const double t = F[r] / Kr[0];
+        const std::size_t last = std::min(b - 1, n - 1 - r);
+        double* const Fr = F + r;
+        for (std::size_t d = 1; d <= last; ++d)
+            Fr[d] = Fr[d] - Kr[d] * t;
+    }
+    backSubstitute(K, n, b, F);
+}
+
 bool solve(const System& s, double* scale, bool skipZeroMultipliers, const PivotCheck& check)
 {
     if (s.n == 0 || s.b == 0)
@@ -275,7 +291,7 @@ bool solve(const System& s, double* scale, bool skipZeroMultipliers, const Pivot
         done = eliminatePlain(s, scale, skipZeroMultipliers, check);
     if (!done)
         return false;
-    backSubstitute(s);
+    backSubstitute(s.K, s.n, s.b, s.F);
     return true;
 }
 

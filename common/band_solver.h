@@ -44,6 +44,12 @@ using PivotCheck = std::function<bool(std::size_t row)>;
 // Returns false when `check` refused a pivot; K and F are then partly reduced.
 bool solve(const System& s, double* scale, bool skipZeroMultipliers, const PivotCheck& check);
 
+// One more right-hand side for a band that solve() has already reduced:
+// F (n numbers) becomes the solution, n x b work and no copy of K. Rows of F
+// that are still 0 when reached cost nothing in the forward pass, so a
+// right-hand side that starts far down the band is cheap there.
+void substitute(const double* K, std::size_t n, std::size_t b, double* F);
+
 // The two paths. `vectorPathAvailable`: the processor has AVX2.
 bool vectorPathAvailable();
 // Tests force the plain loops (or the vector path back, where available).

@@ -2,16 +2,19 @@
 //
 // Besides not crashing, a project that was read whole must write back to a
 // text that reads into the same project, and the echo and the computation
-// must run on whatever was read without touching memory they do not own.
+// must run on whatever was read without touching memory they do not own;
+// so must influence lines on what a successful computation leaves.
 
 #include "frameproject/model/project.h"
 #include "frameproject/model/project_file.h"
+#include "frameproject/solver/influence.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -44,7 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model.NJ <= 200) {
         NullSink sink;
         frameproject::solver::EchoBlock(model, sink);
-        frameproject::solver::Compute(model, sink);
+        frameproject::solver::PlaneFrameSolver solver(model);
+        if (solver.Run(sink).ok()) {
+            namespace inf = common::influence;
+            const frameproject::solver::Factorization f = solver.TakeFactorization();
+            std::string all;
+            for (int e = 1; e <= model.NE; ++e)
+                all += std::to_string(e) + " ";
+            frameproject::solver::InfluenceLine(model, f, {inf::Quantity::Moment, "1", "0.5", "", all});
+            frameproject::solver::InfluenceLine(model, f, {inf::Quantity::Shear, "1", "0", "", all});
+            const std::string beams = frameproject::solver::DefaultInfluencePath(model);
+            for (std::size_t j = 1; j <= static_cast<std::size_t>(model.NS); ++j)
+                frameproject::solver::InfluenceLine(
+                    model, f, {inf::Quantity::ReactionV, "", "", std::to_string(model.JS(j, 1)), beams});
+        }
     }
     return 0;
 }

@@ -27,6 +27,7 @@ build() {
 build fuzz_numbers "$root/fuzz/fuzz_numbers.cpp" "$root/common/numbers.cpp"
 build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "$root/common/numbers.cpp" \
   "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp" "$root/common/band_solver.cpp" \
+  "$root/common/influence.cpp" \
   "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp
 
 status=0

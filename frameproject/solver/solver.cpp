@@ -1,6 +1,7 @@
 #include "frameproject/solver/solver.h"
 
 #include "common/band_solver.h"
+#include "common/frame_element.h"
 #include "common/numbers.h"
 #include "common/pivots.h"
 
@@ -285,37 +286,10 @@ void PlaneFrameSolver::ElementBandWidth()
 
 void PlaneFrameSolver::ElementStiffness()
 {
-    const double ea = model_.EA(IE);
-    const double ei = model_.EI(IE);
-    const double a = ea / L;
-    const double r = 2 * ei / L;
-    const double g = (3 * r) / L;  // 6 EI / L²
-    const double h = (2 * g) / L;  // 12 EI / L³
-    auto& K = KE;
-    K[1][1] = C * C * a + S * S * h;
-    K[2][1] = C * S * (a - h);
-    K[2][2] = S * S * a + C * C * h;
-    K[3][1] = S * g;
-    K[3][2] = -C * g;
-    K[3][3] = 2 * r;
-    K[4][1] = -K[1][1];
-    K[4][2] = -K[2][1];
-    K[4][3] = -S * g;
-    K[4][4] = K[1][1];
-    K[5][1] = -K[2][1];
-    K[5][2] = -K[2][2];
-    K[5][3] = C * g;
-    K[5][4] = K[2][1];
-    K[5][5] = K[2][2];
-    K[6][1] = S * g;
-    K[6][2] = -C * g;
-    K[6][3] = r;
-    K[6][4] = -S * g;
-    K[6][5] = C * g;
-    K[6][6] = 2 * r;
-    for (std::size_t i = 1; i <= 5; ++i)
-        for (std::size_t j = i + 1; j <= 6; ++j)
-            K[i][j] = K[j][i];
+    const auto K = common::elementStiffness(model_.EA(IE), model_.EI(IE), L, C, S);
+    for (std::size_t i = 1; i <= 6; ++i)
+        for (std::size_t j = 1; j <= 6; ++j)
+            KE[i][j] = K[i - 1][j - 1];
 }
 
 void PlaneFrameSolver::FixedEndForces(std::size_t j)
@@ -441,6 +415,7 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
 {
     ProjectModel& m = model_;
     sink_ = &sink;
+    factored_ = false;
     ElementForces.clear();
     m.ResultText.clear();
     m.F.fill(0);
@@ -573,9 +548,18 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         result += "\r\n";
     }
     m.ResultText = std::move(result);
+    factored_ = true;
     if (warning_)
         sink.line(warning_->message);
     return SolveOutcome{std::nullopt, warning_};
+}
+
+Factorization PlaneFrameSolver::TakeFactorization()
+{
+    if (!factored_)
+        return {};
+    factored_ = false;
+    return Factorization{JN, static_cast<std::size_t>(N), static_cast<std::size_t>(NW), std::move(KB)};
 }
 
 SolveOutcome Compute(ProjectModel& model, ReportSink& sink)

@@ -76,6 +76,16 @@ struct SolveOutcome {
     bool ok() const { return !error; }
 };
 
+// What influence lines need of a successful run: the displacement numbering
+// and the band as the elimination left it, reduced and ready for further
+// right-hand sides (common::band::substitute).
+struct Factorization {
+    std::vector<std::array<std::int32_t, 4>> JN;  // as PlaneFrameSolver::JN
+    std::size_t N = 0;
+    std::size_t NW = 0;
+    std::vector<double> KB;  // N x NW
+};
+
 // Largest band matrix (N x NW numbers) a run will create.
 inline constexpr std::size_t kMaxBandEntries = std::size_t{1} << 27;
 
@@ -125,6 +135,10 @@ public:
 
     double& kb(std::size_t i, std::size_t j) { return KB[(i - 1) * static_cast<std::size_t>(NW) + (j - 1)]; }
 
+    // After a successful Run: the numbering and the reduced band, moved out
+    // (KB is left empty). Empty after a failed run or a second call.
+    Factorization TakeFactorization();
+
 private:
     std::pair<std::size_t, std::size_t> nodeOf(std::size_t number) const;  // node, direction (0, 0: none)
     std::string where(std::size_t number) const;  // "结点 i 的x方向位移（位移编号 k）"
@@ -133,6 +147,7 @@ private:
     ProjectModel& model_;
     ReportSink* sink_ = nullptr;
     std::optional<SolveWarning> warning_;
+    bool factored_ = false;  // KB holds the reduced band of a successful Run
 };
 
 // Convenience: PlaneFrameSolver(model).Run(sink).

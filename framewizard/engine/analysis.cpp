@@ -227,6 +227,7 @@ std::optional<AnalysisError> FrameAnalysis::validate() const
 void FrameAnalysis::createArrays()
 {
     n_ = static_cast<std::size_t>(model_.unknownCount);
+    factored_ = false;
     globalStiffness_.assign(n_ * b_, 0.0);
     loadVector_.assign(n_, 0.0);
     zero(geometryMatrix_);
@@ -471,6 +472,7 @@ std::optional<AnalysisError> FrameAnalysis::sub13()
     double* const K = globalStiffness_.data();
     double* const F = loadVector_.data();
     warning_.reset();
+    factored_ = false;
     if (n == 0 || b == 0 || globalStiffness_.size() < n * b || loadVector_.size() < n)
         return fail(ErrorKind::NoFreeNode, 0, "没有自由结点（结点总数必须大于固定结点数），无法计算。");
 
@@ -523,6 +525,7 @@ std::optional<AnalysisError> FrameAnalysis::sub13()
     });
     if (!solved)
         return failure;
+    factored_ = true;
 
     if (smallestRow != 0) {
         const std::size_t node = static_cast<std::size_t>(model_.fixedNodeCount) + (smallestRow - 1) / 3 + 1;
@@ -607,6 +610,7 @@ AnalysisOutcome FrameAnalysis::run(AnalysisListener* listener)
     if (outcome.error) {
         outcome.results = AnalysisResults{};
         outcome.warning.reset();
+        factored_ = false;
     }
     return outcome;
 }

@@ -154,6 +154,10 @@ public:
     // that still computes leaves pivotWarning().
     std::optional<AnalysisError> sub13();
     const std::optional<AnalysisWarning>& pivotWarning() const { return warning_; }
+    // After a successful sub13 globalStiffness() holds the reduced band,
+    // ready for further right-hand sides (influence lines); createArrays()
+    // clears this.
+    bool factored() const { return factored_; }
     void sub14();  // adds the current load's part to sectionForces
     void sub15();  // sets sectionForces from the node displacements
 
@@ -215,6 +219,7 @@ private:
     std::vector<double> globalStiffness_;
     std::vector<double> loadVector_;
     std::optional<AnalysisWarning> warning_;
+    bool factored_ = false;
 };
 
 // Convenience: FrameAnalysis(model).run(listener).

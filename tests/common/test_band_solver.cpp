@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -126,5 +128,26 @@ TEST(BandSolver, ARefusedPivotStopsTheElimination)
         EXPECT_FALSE(s.ok);
         ASSERT_EQ(s.checked.size(), 3u);
         EXPECT_EQ(s.checked.back(), 2u);
+    }
+}
+
+TEST(BandSolver, SubstituteSolvesAnotherRightHandSideWithTheReducedBand)
+{
+    // Solving G with the band F left reduced equals solving G from the start,
+    // also for a G whose first rows are 0 (they are skipped) and on a band
+    // wider than the matrix.
+    struct Size { std::size_t n, b; };
+    for (const Size s : {Size{1, 1}, Size{9, 4}, Size{300, 36}, Size{20, 40}}) {
+        SCOPED_TRACE(testing::Message() << "n " << s.n << " b " << s.b);
+        std::vector<double> K, F, G, unused;
+        randomSystem(s.n, s.b, 7, K, F);
+        randomSystem(s.n, s.b, 8, unused, G);
+        std::fill(G.begin(), G.begin() + static_cast<std::ptrdiff_t>(s.n / 2), 0.0);
+        const Solved fresh = run(K, G, s.n, s.b, false, true);
+        const Solved reduced = run(K, F, s.n, s.b, true, false);
+        ASSERT_TRUE(fresh.ok && reduced.ok);
+        substitute(reduced.K.data(), s.n, s.b, G.data());
+        for (std::size_t i = 0; i < s.n; ++i)
+            EXPECT_NEAR(G[i], fresh.F[i], 1e-12 * (1 + std::fabs(fresh.F[i]))) << i;
     }
 }
