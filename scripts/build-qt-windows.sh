@@ -103,11 +103,12 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
 # the windows, offscreen platforms, the Vista style and JPEG images.
 # Bundled zlib, PCRE2, libpng, libjpeg, FreeType and HarfBuzz.
 # The source package has no tablet headers; without OpenGL, dynamic GL must go too.
+# Direct2D stays: without it Gui lacks the DirectWrite font engine PrintSupport links to.
 run cmake -S qt6-base-src -B build-base "${common[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-posix.cmake" \
   -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_opengl=OFF \
   -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
-  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF \
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
   -DFEATURE_jpeg=ON -DFEATURE_gif=OFF -DFEATURE_ico=ON \
