@@ -104,7 +104,9 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
 # Bundled zlib, PCRE2, libpng, libjpeg, FreeType and HarfBuzz.
 # The source package has no tablet headers; without OpenGL, dynamic GL must go too.
 # Direct2D stays: without it Gui lacks the DirectWrite font engine PrintSupport links to.
-run cmake -S qt6-base-src -B build-base "${common[@]}" \
+# --fresh: a kit of a new hash has its toolchain at a new place, and CMake would
+# keep the first one; the object files of unchanged commands are still reused.
+run cmake --fresh -S qt6-base-src -B build-base "${common[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-posix.cmake" \
   -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_opengl=OFF \
   -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
@@ -118,7 +120,7 @@ run cmake --build build-base --parallel "$jobs"
 cmake --install build-base
 
 if [ "$svg" = 1 ]; then
-  run cmake -S qt6-svg-src -B build-svg "${common[@]}" \
+  run cmake --fresh -S qt6-svg-src -B build-svg "${common[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
   run cmake --build build-svg --parallel "$jobs"
   cmake --install build-svg
