@@ -7,7 +7,7 @@ WIN_BUILD  ?= build-windows
 SHOTS      ?= shots
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz bench shots clean
+.PHONY: all bootstrap build run test quick-test test-normal test-asan test-windows package fuzz bench shots format clean
 
 all: build
 
@@ -51,9 +51,10 @@ test-windows: bootstrap $(WIN_BUILD)/build.ninja
 	@test -f $(WIN_BUILD)/wineprefix/system.reg || env -u DISPLAY $(WINE_ENV) /usr/lib/wine/wine64 wineboot --init
 	cd $(WIN_BUILD) && env -u DISPLAY $(WINE_ENV) ctest --output-on-failure
 
-# The Debian package (CPack, dependencies by dpkg-shlibdeps) in $(BUILD)/.
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package (debian/, dpkg-buildpackage -us -uc -b) in $(BUILD)/.
+package: bootstrap
+	@deb=$$(bash scripts/build-package.sh $(BUILD)/debian-package) && cp "$$deb" $(BUILD)/ \
+	  && echo "package: $(BUILD)/$$(basename "$$deb")"
 
 # Short fuzzing runs of the file and number readers (clang with libFuzzer).
 fuzz: bootstrap
@@ -82,6 +83,10 @@ shots: build
 	@for s in $(BUILD)/*/shots_*; do \
 	  if [ -x "$$s" ]; then echo "== $$s"; QT_QPA_PLATFORM=offscreen "$$s" $(SHOTS); fi; \
 	done
+
+# Formats every C++ file as .clang-format says (make test checks it).
+format: bootstrap
+	@bash scripts/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WIN_BUILD) $(SHOTS)

@@ -70,6 +70,8 @@ struct Support {
 };
 
 // A dashed link between two nodes, e.g. one node's freedom tied to another's.
+// Drawn as a curve bowed to one side, so no member under it looks dashed,
+// with its note beside the curve's middle.
 struct Tie {
     Point from;
     Point to;
@@ -137,6 +139,7 @@ struct Structure {
     std::vector<Member> members{};
     std::vector<Support> supports{};
     std::vector<Tie> ties{};
+    std::vector<Point> hinges{};  // hinged joints: open circles
 };
 
 struct Loads {
@@ -165,13 +168,18 @@ enum class DiagramKind {
 struct MemberDiagram {
     std::size_t member = 0;  // index into Structure::members
     std::vector<Station> stations{};
-    // Side a positive value is drawn on: +1 towards +y', -1 towards -y'.
-    // For moments pass the side that makes the ordinate lie on the tension side.
+    // Moment: the side a positive value is drawn on, +1 towards +y', -1
+    // towards -y'; pass the side that makes the ordinate lie on the tension side.
+    // Shear and axial force: positive values go by the member's direction
+    // (kSideRule), whatever its node order; -1 here turns that over.
     double positiveSide = 1;
-    // Only the end values are known: the line through them is drawn dashed
-    // and the area is not filled.
+    // Only the end values are known: they are drawn as ordinates at the ends
+    // with nothing between, not filled, shear and axial values marked ⊕ / ⊖.
     bool dashed = false;
 };
+
+// The rule written under every shear and axial-force picture.
+inline constexpr const char* kSideRule = "正值画在近水平杆件的上侧、近竖直杆件的左侧";
 
 struct Diagram {
     DiagramKind kind = DiagramKind::Moment;
@@ -208,6 +216,7 @@ enum class Ink {
     DiagramPositive,   // shear / axial area with positive values
     DiagramNegative,   // shear / axial area with negative values
     Node,              // node dots
+    Leader,            // thin line from a moved label to its point
 };
 
 enum class TextStyle {
@@ -303,8 +312,13 @@ Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMembe
 
 // The members and the diagram: largest ordinate a fixed fraction of the
 // structure's size, filled areas, value labels at the ends, at both sides of
-// every jump and at flagged stations, placed clear of the members and of
-// each other where possible; shear and axial regions marked ⊕ / ⊖.
+// every jump and at flagged stations; shear and axial regions marked ⊕ / ⊖
+// and kSideRule written under them. Labels never overprint: one with no
+// free place moves off with a leader line or is left out (load-point values
+// first, then marks of small regions, end values last), and the picture then
+// says "部分数值未显示". Equal values (in the digits shown) at one point, or
+// closer than a label's width, are written once. A structure without a
+// readable scale gives one line saying so instead.
 Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Options& options = {});
 
 // Magnification drawDeformed uses for a largest displacement `largest` on a
@@ -318,8 +332,9 @@ double diagramHeight(const Structure& structure);
 double diagramScale(const Structure& structure, const Diagram& diagram);
 
 // Value text: 4 significant digits, trailing zeros dropped, never "-0";
-// exponent form ("1.235E+06", "-2.5E-05") below 0.001 and from 10000 up
-// (where 4 digits no longer hold the whole part).
+// plain positional form up to 999,999 with every integer digit kept
+// (12345.6 -> "12346"), exponent form ("1.235E+06", "-2.5E-05") below 0.001
+// and from a million up.
 std::string valueText(double value);
 
 // Estimated box of a label (same estimate the placement works with).

@@ -10,6 +10,8 @@
 //   ... drive the screen ...
 //   QCOMPARE(script.messages(), QStringList{QStringLiteral("...")});
 
+#include "platform/scoped.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,17 +41,7 @@ Dialogs& dialogs();
 Dialogs* setDialogs(Dialogs* dialogs);
 
 // Restores the previous dialogs when it goes out of scope.
-class ScopedDialogs final
-{
-public:
-    explicit ScopedDialogs(Dialogs& replacement) : m_previous(setDialogs(&replacement)) {}
-    ~ScopedDialogs() { setDialogs(m_previous); }
-    ScopedDialogs(const ScopedDialogs&) = delete;
-    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
-
-private:
-    Dialogs* m_previous;
-};
+using ScopedDialogs = ScopedReplacement<Dialogs, setDialogs>;
 
 // QMessageBox / QInputDialog, application-modal, buttons captioned in Chinese.
 class QtDialogs final : public Dialogs

@@ -88,7 +88,7 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
         if (on)
             choose(PictureKind(id));
     });
-    connect(m_values, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(m_values, &QCheckBox::toggled, this, [this] { show(); });
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_back, &QPushButton::clicked, this, [this] { goBack(); });
@@ -99,6 +99,19 @@ PictureScreen::~PictureScreen() = default;
 void PictureScreen::setPictures(PictureMaker maker)
 {
     m_maker = std::move(maker);
+    refresh();
+}
+
+void PictureScreen::setPictureSet(std::shared_ptr<const drawing::PictureSet> set)
+{
+    m_maker = nullptr;
+    m_shown = false;
+    m_quiet = true;
+    for (int i = 0; i < kPictureKinds; ++i)
+        setAvailable(PictureKind(i), set && set->available(PictureKind(i)));
+    m_quiet = false;
+    if (set)
+        m_maker = [set](PictureKind kind, const drawing::Options& options) { return set->build(kind, options); };
     refresh();
 }
 
@@ -131,13 +144,26 @@ void PictureScreen::choose(PictureKind kind)
     if (!option->isEnabled())
         return;
     m_chosen = kind;
-    if (!option->isChecked())
-        option->setChecked(true);  // comes back here through the group, then draws
+    if (!option->isChecked()) {
+        option->setChecked(true);  // comes back here through the group, which draws
+        return;
+    }
+    if (!m_quiet)
+        show();
+}
+
+void PictureScreen::show()
+{
+    if (m_shown && m_shownKind == m_chosen && m_shownValues == m_values->isChecked())
+        return;
     refresh();
 }
 
 void PictureScreen::refresh()
 {
+    m_shown = true;
+    m_shownKind = m_chosen;
+    m_shownValues = m_values->isChecked();
     if (!m_maker) {
         m_view->setDrawing({});
         return;

@@ -4,26 +4,29 @@
 // for the value labels and buttons to print, save and go back. Unlike the
 // other screens it can be resized; the picture scales with it.
 //
-// A program feeds it from its own model:
+// A program feeds it the picture set of its pictures/ library:
 //
 //   auto* s = platform::open<platform::PictureScreen>();
-//   s->setPictures([](platform::PictureKind kind, const drawing::Options& o) {
-//       return kind == platform::PictureKind::Moment ? drawing::drawDiagram(st, m, o) : ...;
-//   });
-//   s->setAvailable(platform::PictureKind::Deformed, false);  // a radio button disabled
 //   s->setReturnAction([] { platform::open<Form5>(); });       // after "返回" hid it
+//   s->setPictureSet(std::make_shared<pictures::FramePictureSet>(...));
+//
+// The radio buttons follow the set's available(); each picture is built once
+// per change: once when the set arrives, once per radio button or "显示数值"
+// click, never from a set that has been replaced.
 //
 // Controls (objectName, caption): Option1 "结构与荷载", Option2 "变形图",
 // Option3 "弯矩图", Option4 "剪力图", Option5 "轴力图", Check1 "显示数值",
 // Command1 "打印", Command2 "保存图片", Command3 "返回", Picture1 the picture.
 
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 #include "platform/screen.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QPushButton;
@@ -33,8 +36,8 @@ namespace platform {
 
 class PictureView;
 
-enum class PictureKind { StructureAndLoads, Deformed, Moment, Shear, Axial };
-inline constexpr int kPictureKinds = 5;
+using PictureKind = drawing::PictureKind;
+inline constexpr int kPictureKinds = drawing::kPictureKinds;
 
 // The radio button caption of a picture ("结构与荷载", "变形图", ...).
 QString pictureCaption(PictureKind kind);
@@ -49,7 +52,10 @@ public:
     PictureScreen();
     ~PictureScreen() override;
 
-    // What to draw; the current picture is drawn again at once.
+    // What to draw: the radio buttons follow the set, and the chosen picture
+    // (the first available one if the chosen one is not) is built once.
+    void setPictureSet(std::shared_ptr<const drawing::PictureSet> set);
+    // What to draw as one function; the current picture is drawn again at once.
     void setPictures(PictureMaker maker);
     // Enables or disables one radio button. When the chosen picture becomes
     // unavailable the first available one is chosen.
@@ -74,10 +80,16 @@ private:
     void goBack();
     void print();
     void save();
+    // Builds the chosen picture unless it is already shown for the current maker.
+    void show();
 
     PictureMaker m_maker;
     std::function<void()> m_return;
     PictureKind m_chosen = PictureKind::StructureAndLoads;
+    bool m_shown = false;      // the view holds the chosen picture for the current maker and options
+    bool m_quiet = false;      // while a set arrives: choose without building
+    bool m_shownValues = true;
+    PictureKind m_shownKind = PictureKind::StructureAndLoads;
     std::array<QRadioButton*, kPictureKinds> m_options{};
     QCheckBox* m_values = nullptr;
     QPushButton* m_print = nullptr;

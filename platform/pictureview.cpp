@@ -61,6 +61,7 @@ QColor inkColour(Ink ink)
     case Ink::DiagramPositive: return QColor(250, 205, 195);
     case Ink::DiagramNegative: return QColor(190, 215, 250);
     case Ink::Node: return QColor(0, 0, 0);
+    case Ink::Leader: return QColor(110, 110, 110);
     }
     return QColor(0, 0, 0);
 }
@@ -73,6 +74,7 @@ double widthFactor(Ink ink)
     case Ink::Deformed: return 1.0;
     case Ink::Undeformed: return 0.5;
     case Ink::DiagramOutline: return 0.6;
+    case Ink::Leader: return 0.3;
     default: return 0.45;
     }
 }

@@ -12,6 +12,7 @@
 // a save-path provider instead of the file dialog.
 
 #include "drawing/drawing.h"
+#include "platform/scoped.h"
 
 #include <QRectF>
 #include <QString>
@@ -75,17 +76,7 @@ PicturePrinter& picturePrinter();
 // one) and returns the previous one.
 PicturePrinter* setPicturePrinter(PicturePrinter* printer);
 
-class ScopedPicturePrinter final
-{
-public:
-    explicit ScopedPicturePrinter(PicturePrinter& replacement) : m_previous(setPicturePrinter(&replacement)) {}
-    ~ScopedPicturePrinter() { setPicturePrinter(m_previous); }
-    ScopedPicturePrinter(const ScopedPicturePrinter&) = delete;
-    ScopedPicturePrinter& operator=(const ScopedPicturePrinter&) = delete;
-
-private:
-    PicturePrinter* m_previous;
-};
+using ScopedPicturePrinter = ScopedReplacement<PicturePrinter, setPicturePrinter>;
 
 // Records what would be printed, for tests.
 class CapturePicturePrinter final : public PicturePrinter

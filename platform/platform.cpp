@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "platform/printing.h"
 
 #include <QAbstractButton>
@@ -66,6 +67,7 @@ void initialise(QApplication& app, const QString& programName)
     installQtTranslations(app);
     setDialogs(nullptr);
     setPrinter(nullptr);
+    installHelpKey(app);
     // A document left open (never ended by the program) is finished on the way out.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
         systemPrinter().endJobQuietly();

@@ -15,6 +15,7 @@
 //   platform/printing.h     printer().printLine/printText/endJob, CapturePrinter for tests
 //   platform/pictureview.h  paintDrawing(), PictureView, savePicture() (PNG/SVG/PDF), picturePrinter()
 //   platform/picturescreen.h PictureScreen "结构图形": the five pictures, print, save, back
+//   platform/help.h         F1: the program's page of the user manual, Browser stand-in for tests
 
 #include <QColor>
 #include <QFont>
@@ -33,7 +34,8 @@ namespace platform {
 //   platform::open<Form1>();
 //   return app.exec();
 // It installs the font substitutions, stores the program name (title of every
-// message/input box), selects the real Qt dialogs and the real printer, uses the
+// message/input box), selects the real Qt dialogs and the real printer, makes F1
+// open the program's manual page (help.h), uses the
 // Fusion style, makes "宋体" 9 points the application font (the font of every
 // control that sets none), and keeps the application running when the last window is hidden
 // (a program ends only through endProgram()).

@@ -20,6 +20,7 @@
 //   ... click "打印结果" ...
 //   QCOMPARE(paper.jobs().size(), 1);
 
+#include "platform/scoped.h"
 #include "platform/textlayout.h"
 
 #include <QFont>
@@ -51,17 +52,7 @@ Printer& printer();
 // returns the previous one.
 Printer* setPrinter(Printer* printer);
 
-class ScopedPrinter final
-{
-public:
-    explicit ScopedPrinter(Printer& replacement) : m_previous(setPrinter(&replacement)) {}
-    ~ScopedPrinter() { setPrinter(m_previous); }
-    ScopedPrinter(const ScopedPrinter&) = delete;
-    ScopedPrinter& operator=(const ScopedPrinter&) = delete;
-
-private:
-    Printer* m_previous;
-};
+using ScopedPrinter = ScopedReplacement<Printer, setPrinter>;
 
 // Records the printed lines for tests. A line of columns is flattened as if one
 // column were one character: blanks up to the column, or a line break first when

@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fontconfig
   poppler-utils
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  debhelper fakeroot lintian chromium python3 clang-format
   g++-mingw-w64-x86-64 googletest wine64
 )
 

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # test-package.sh <build folder> <program>...
-# Builds the Debian package with CPack into a scratch folder, checks its file
-# list, unpacks it there (dpkg-deb -x, nothing is installed on the machine) and
-# starts each unpacked program offscreen: it must reach its event loop with its
-# first screen and stay up until it is told to end.
+# Builds the Debian package (scripts/build-package.sh, tests off) in
+# <build folder>/package-test, runs lintian on it and fails on any error, warning
+# or hardening hint, checks its file list, unpacks it there (dpkg-deb -x, nothing
+# is installed on the machine) and starts each unpacked program offscreen: it
+# must reach its event loop with its first screen and stay up until it is told
+# to end.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 shift
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/planeframes-package.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+# Always the same folder, so the compiler cache knows the paths the next time.
+work=$build/package-test
+scratch=$work/scratch
+rm -rf "$scratch"
+mkdir -p "$scratch"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$scratch" && cpack -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1) \
-  || { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
-debs=("$scratch"/out/*.deb)
-[ -f "${debs[0]}" ] || fail "no .deb was made"
-deb=${debs[0]}
-echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+start=$SECONDS
+deb=$(bash "$here/build-package.sh" "$work") || fail "the package could not be built"
+echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes, built in $((SECONDS - start)) s)"
+
+# debian/changelog and CMake (the AppStream release) name the same version.
+cmake_version=$(sed -n 's/^project(planeframes VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
+[ "$(dpkg-deb -f "$deb" Version)" = "$cmake_version" ] \
+  || fail "the package is version $(dpkg-deb -f "$deb" Version), CMakeLists.txt says $cmake_version"
 
 # Libraries found by dpkg-shlibdeps, and the named fonts.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -27,21 +35,39 @@ for need in libqt6widgets6 libqt6printsupport6 libstdc++6 fonts-wqy-zenhei fonts
   grep -q "$need" <<<"$depends" || fail "Depends lacks $need"
 done
 
+# Every tag lintian shows, informational ones included; errors, warnings and
+# any hardening tag fail.
+lintian --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
+cat "$scratch/lintian.log"
+if grep -Eq '^E: |^W: |^I: .*hardening' "$scratch/lintian.log"; then
+  fail "lintian reports errors, warnings or hardening hints"
+fi
+grep -q '^[EWIPX]: \|^N: ' "$scratch/lintian.log" || echo "lintian: clean"
+
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$scratch/files"
-expected=()
+doc=/usr/share/doc/planeframes
+expected=("$doc/copyright" "$doc/changelog.gz" /usr/share/doc-base/planeframes.planeframes-manual)
+for page in index framewizard beamwizard frameproject; do
+  expected+=("$doc/manual/$page.html")
+done
 for app in "$@"; do
   id=org.planeframes.$app
   expected+=(/usr/bin/$app /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
-             /usr/share/icons/hicolor/scalable/apps/$id.svg)
+             /usr/share/icons/hicolor/scalable/apps/$id.svg
+             /usr/share/man/man1/$app.1.gz /usr/share/man/zh_CN/man1/$app.1.gz)
   for size in 16 24 32 48 64 128 256; do
     expected+=(/usr/share/icons/hicolor/${size}x${size}/apps/$id.png)
   done
 done
-printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
+# The manual's style sheet, sketches and screenshots as the build made them.
+grep -E "^$doc/manual/([a-z0-9_-]+\.(css|svg)|shots/[A-Za-z0-9_]+\.png)$" "$scratch/files" >>"$scratch/manual" || true
+shots=$(grep -c "^$doc/manual/shots/" "$scratch/manual" || true)
+[ "$shots" -ge 20 ] || fail "the manual has $shots screenshots, expected at least 20"
+{ printf '%s\n' "${expected[@]}"; cat "$scratch/manual"; } | sort >"$scratch/expected"
 if ! diff -u "$scratch/expected" "$scratch/files"; then
   fail "the package's file list differs from the expected one (- expected, + in the package)"
 fi
-echo "file list: $(wc -l <"$scratch/files") files as expected"
+echo "file list: $(wc -l <"$scratch/files") files as expected ($shots screenshots)"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
@@ -76,4 +102,5 @@ for app in "$@"; do
   fi
   echo "$app: started offscreen, ran its event loop, ended on request"
 done
-echo "debian_package: all checks passed"
+rm -rf "$scratch"
+echo "debian_package: all checks passed in $((SECONDS - start)) s"

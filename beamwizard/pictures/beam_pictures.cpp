@@ -86,6 +86,8 @@ drawing::Diagram beamDiagram(const BeamModel& m, drawing::DiagramKind kind)
     d.kind = kind;
     if (kind == drawing::DiagramKind::Moment)
         d.note = kMidSpanNote;
+    else if (kind == drawing::DiagramKind::Shear)
+        d.note = kMidSpanShearNote;
     if (!hasResults(m))
         return d;
     const int spans = drawnSpans(m);
@@ -142,6 +144,19 @@ drawing::Drawing drawPicture(const BeamModel& m, Picture picture, const drawing:
     const drawing::DiagramKind kind =
         picture == Picture::Moment ? drawing::DiagramKind::Moment : drawing::DiagramKind::Shear;
     return drawing::drawDiagram(s, beamDiagram(m, kind), options);
+}
+
+bool BeamPictureSet::available(drawing::PictureKind kind) const
+{
+    using K = drawing::PictureKind;
+    return kind == K::StructureAndLoads || (results_ && (kind == K::Moment || kind == K::Shear));
+}
+
+drawing::Drawing BeamPictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
+{
+    using K = drawing::PictureKind;
+    const Picture picture = kind == K::Moment ? Picture::Moment : kind == K::Shear ? Picture::Shear : Picture::StructureAndLoads;
+    return drawPicture(model_, picture, options);
 }
 
 }  // namespace beamwizard::pictures

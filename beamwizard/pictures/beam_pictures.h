@@ -6,11 +6,12 @@
 // The beam lies along x from node 1 at 0; span k is member k - 1 of the
 // drawing, node j is numbered j. The beam knows its span loads only through
 // the fixed-end moments and simple-beam shears typed in, so a diagram shows
-// the end values of every span, joined by a dashed straight line, and never
-// a curve it cannot know.
+// the end values of every span as ordinates at its ends (shears marked ⊕ / ⊖)
+// and nothing inside the span it cannot know.
 
 #include "beamwizard/model/beam_model.h"
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 
 namespace beamwizard::pictures {
 
@@ -30,16 +31,31 @@ bool hasResults(const BeamModel& model);
 inline constexpr double kSinglePrecisionNoise = 1e-5;
 
 // End moments on the tension side (positive: clockwise on the span's end), or
-// the end shears with their sign, every span dashed (only its end values are
-// known); the moments carry kMidSpanNote. No members when hasResults() is false.
+// the end shears with their sign, every span by its end values only; the
+// moments carry kMidSpanNote, the shears kMidSpanShearNote. No members when hasResults() is false.
 drawing::Diagram beamDiagram(const BeamModel& model, drawing::DiagramKind kind);
 
-// The note on the moment picture.
+// The notes on the moment and shear pictures.
 inline constexpr const char* kMidSpanNote = "跨中弯矩需叠加简支梁弯矩";
+inline constexpr const char* kMidSpanShearNote = "跨中剪力需叠加简支梁剪力";
 
 enum class Picture { StructureAndLoads, Moment, Shear };
 
 // "结构与荷载" with every span's length and EI under it, or a diagram.
 drawing::Drawing drawPicture(const BeamModel& model, Picture picture, const drawing::Options& options = {});
+
+// The pictures of a beam: the structure, and the moments and shears once
+// there are results (no axial force in a beam, no deflected shape from end
+// values alone). Keeps a copy: the beam may be changed while they are shown.
+class BeamPictureSet final : public drawing::PictureSet {
+public:
+    explicit BeamPictureSet(const BeamModel& model) : model_(model), results_(hasResults(model)) {}
+    bool available(drawing::PictureKind kind) const override;
+    drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+
+private:
+    BeamModel model_;
+    bool results_;
+};
 
 }  // namespace beamwizard::pictures

@@ -65,24 +65,8 @@ void Form7::showPictures()
     auto* screen = platform::open<platform::PictureScreen>();
     if (!screen)
         return;
-    // A copy: the beam may be changed while the pictures are hidden.
-    const auto beam = std::make_shared<const BeamModel>(beamModel());
-    using Kind = platform::PictureKind;
-    // No axial force in a beam, and no deflected shape from end values alone;
-    // the diagrams once there are results to draw.
-    const bool results = pictures::hasResults(*beam);
-    screen->setAvailable(Kind::StructureAndLoads, true);
-    screen->setAvailable(Kind::Deformed, false);
-    screen->setAvailable(Kind::Axial, false);
-    screen->setAvailable(Kind::Moment, results);
-    screen->setAvailable(Kind::Shear, results);
     screen->setReturnAction([] { platform::open<Form7>(); });
-    screen->setPictures([beam](Kind kind, const drawing::Options& options) {
-        const pictures::Picture picture = kind == Kind::Moment  ? pictures::Picture::Moment
-                                          : kind == Kind::Shear ? pictures::Picture::Shear
-                                                                : pictures::Picture::StructureAndLoads;
-        return pictures::drawPicture(*beam, picture, options);
-    });
+    screen->setPictureSet(std::make_shared<const pictures::BeamPictureSet>(beamModel()));
 }
 
 void Form7::showResults()

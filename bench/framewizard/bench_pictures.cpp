@@ -5,7 +5,7 @@
 // pictures (compute, build the first picture, paint it).
 
 #include "framewizard/engine/analysis.h"
-#include "framewizard/engine/pictures.h"
+#include "framewizard/pictures/frame_pictures.h"
 #include "generated_frame.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using framewizard::engine::FrameAnalysis;
-namespace engine = framewizard::engine;
+namespace engine = framewizard::pictures;
 
 struct Solved {
     FrameModel model = makeFrame(50, 50);
@@ -108,6 +108,52 @@ void BM_OpenPictures(benchmark::State& state)
     state.SetLabel(kNames[state.range(0)]);
 }
 BENCHMARK(BM_OpenPictures)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// One cantilever 10 long carrying 2,000 point loads: the stations and a
+// picture of each kind (the statics are linear in loads plus stations).
+struct ManyLoads {
+    FrameModel model;
+    FrameAnalysis analysis{model};
+    ManyLoads() : model(make()), analysis(model) { analysis.run(); }
+    static FrameModel make()
+    {
+        FrameModel m;
+        m.nodeCount = 2;
+        m.fixedNodeCount = 1;
+        m.memberCount = 1;
+        m.loadCount = 2000;
+        m.sectionCount = 0;
+        dimension(m);
+        m.nodeX(2) = 10;
+        m.memberSmallEnd(1) = 1;
+        m.memberLargeEnd(1) = 2;
+        m.memberEA(1) = 1e6;
+        m.memberEI(1) = 1e4;
+        for (std::size_t l = 1; l <= 2000; ++l) {
+            m.loadTable(l, 1) = 1;
+            m.loadTable(l, 2) = 1 + 0.001 * double(l);
+            m.loadTable(l, 3) = 10.0 * double(l) / 2001;
+            m.loadTable(l, 4) = 1;
+        }
+        return m;
+    }
+};
+
+void BM_ManyPointLoadsOnOneMember(benchmark::State& state)
+{
+    static ManyLoads s;
+    const int kind = int(state.range(0));
+    for (auto _ : state) {
+        const auto p = engine::computeFramePictures(s.analysis);
+        if (kind >= 0) {
+            auto d = build(kind, engine::frameStructure(s.model), engine::frameLoads(s.model), p);
+            benchmark::DoNotOptimize(d.labels.data());
+        }
+        benchmark::DoNotOptimize(p.members.data());
+    }
+    state.SetLabel(kind < 0 ? "stations" : kNames[kind]);
+}
+BENCHMARK(BM_ManyPointLoadsOnOneMember)->DenseRange(-1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

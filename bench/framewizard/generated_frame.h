@@ -12,6 +12,17 @@ namespace {
 
 using framewizard::FrameModel;
 
+// Sizes every table of a model whose counts are set.
+inline void dimension(FrameModel& m)
+{
+    m.updateUnknownCount();
+    m.redimensionNodes();
+    m.redimensionMembers();
+    m.redimensionRigidities();
+    m.redimensionLoads();
+    m.redimensionSections();
+}
+
 inline FrameModel makeFrame(std::size_t bays, std::size_t storeys)
 {
     const std::size_t perLevel = bays + 1;
@@ -23,12 +34,7 @@ inline FrameModel makeFrame(std::size_t bays, std::size_t storeys)
     m.memberCount = static_cast<double>(members);
     m.loadCount = static_cast<double>(bays * storeys + storeys);
     m.sectionCount = static_cast<double>(members);
-    m.updateUnknownCount();
-    m.redimensionNodes();
-    m.redimensionMembers();
-    m.redimensionRigidities();
-    m.redimensionLoads();
-    m.redimensionSections();
+    dimension(m);
     for (std::size_t level = 0; level <= storeys; ++level)
         for (std::size_t c = 0; c < perLevel; ++c) {
             const std::size_t n = level * perLevel + c + 1;

@@ -133,14 +133,6 @@ Point awayFrom(const std::vector<Point>& dirs, std::initializer_list<Point> cand
     return best;
 }
 
-double maxDot(const std::vector<Point>& dirs, Point c)
-{
-    double worst = -1;
-    for (Point d : dirs)
-        worst = std::max(worst, c.x * d.x + c.y * d.y);
-    return worst;
-}
-
 struct Restraint {
     bool present = false;
     std::array<std::int16_t, 4> code{};  // [1..3] U, V, Z
@@ -284,13 +276,14 @@ drawing::Structure frameStructure(const ProjectModel& m, std::vector<std::size_t
             const SupportKind kind = z ? SupportKind::Fixed : SupportKind::Pin;
             // A pin stands on the ground unless a member comes down onto it;
             // a clamp goes where no member is.
-            Point g = awayFrom(dirs, {{0, -1}, {-1, 0}, {1, 0}, {0, 1}});
-            if (kind == SupportKind::Pin && maxDot(dirs, {0, -1}) <= 0.1)
-                g = {0, -1};
+            // A pin always stands on the ground below its node, whatever the
+            // members meeting there (never hanging from a ceiling).
+            const Point g = kind == SupportKind::Pin ? Point{0, -1} : awayFrom(dirs, {{0, -1}, {-1, 0}, {1, 0}, {0, 1}});
             s.supports.push_back({at, kind, g});
         } else if (u || v) {
             const SupportKind kind = z ? SupportKind::Sliding : SupportKind::Roller;
-            const Point g = v ? awayFrom(dirs, {{0, -1}, {0, 1}}) : awayFrom(dirs, {{-1, 0}, {1, 0}});
+            // Holding y: on the ground below; holding x: on the wall away from the members.
+            const Point g = v ? Point{0, -1} : awayFrom(dirs, {{-1, 0}, {1, 0}});
             s.supports.push_back({at, kind, g});
         }
         // Ties: one dashed link per partner node, naming what is shared.
@@ -303,13 +296,25 @@ drawing::Structure frameStructure(const ProjectModel& m, std::vector<std::size_t
                 first = first && c[k0] != target;
             if (!first)
                 continue;
+            const Point to = nodeAt(m, static_cast<std::size_t>(target));
+            const bool together = to.x == at.x && to.y == at.y;
+            // Coincident nodes sharing both translations: a hinge when the
+            // rotation is their own, one rigid joint when it is shared too.
+            if (together && c[1] == target && c[2] == target) {
+                if (c[3] != target)
+                    s.hinges.push_back(at);
+                continue;
+            }
             drawing::Tie tie;
             tie.from = at;
-            tie.to = nodeAt(m, static_cast<std::size_t>(target));
+            tie.to = to;
             tie.direction = k == 2 ? Point{0, 1} : Point{1, 0};
+            tie.text = "节点" + std::to_string(i) + "、" + std::to_string(target) + "：";
+            std::string shared;
             for (std::size_t k1 = k; k1 <= 3; ++k1)
                 if (c[k1] == target)
-                    tie.text += (tie.text.empty() ? "" : "、") + std::string(names[k1]);
+                    shared += (shared.empty() ? "" : "、") + std::string(names[k1]);
+            tie.text += shared;
             s.ties.push_back(std::move(tie));
         }
     }
@@ -548,6 +553,21 @@ drawing::Drawing drawPicture(const FrameResults& results, Picture picture, const
     }
     addRotationNotes(d, results.model);
     return d;
+}
+
+drawing::Drawing ProjectPictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
+{
+    if (!results_)
+        return drawStructurePicture(model_, options);
+    using K = drawing::PictureKind;
+    switch (kind) {
+    case K::StructureAndLoads: return drawPicture(*results_, Picture::StructureAndLoads, options);
+    case K::Deformed: return drawPicture(*results_, Picture::Deformed, options);
+    case K::Moment: return drawPicture(*results_, Picture::Moment, options);
+    case K::Shear: return drawPicture(*results_, Picture::Shear, options);
+    case K::Axial: return drawPicture(*results_, Picture::Axial, options);
+    }
+    return {};
 }
 
 }  // namespace frameproject::pictures

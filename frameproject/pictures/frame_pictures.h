@@ -16,6 +16,7 @@
 // with a node number out of range are left out.
 
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 #include "frameproject/model/project.h"
 #include "frameproject/pictures/section_forces.h"
 #include "frameproject/solver/solver.h"
@@ -99,5 +100,23 @@ enum class Picture { StructureAndLoads, Deformed, Moment, Shear, Axial };
 
 drawing::Drawing drawStructurePicture(const ProjectModel& model, const drawing::Options& options = {});
 drawing::Drawing drawPicture(const FrameResults& results, Picture picture, const drawing::Options& options = {});
+
+// The pictures of a project: with results all five, without them the
+// structure and loads only. Keeps its own copies, so it outlives the screen
+// that made it and the project may be edited while the pictures are shown.
+class ProjectPictureSet final : public drawing::PictureSet {
+public:
+    explicit ProjectPictureSet(const ProjectModel& model) : model_(model) {}
+    explicit ProjectPictureSet(const FrameResults& results) : model_(results.model), results_(results) {}
+    bool available(drawing::PictureKind kind) const override
+    {
+        return kind == drawing::PictureKind::StructureAndLoads || results_.has_value();
+    }
+    drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+
+private:
+    ProjectModel model_;
+    std::optional<FrameResults> results_;
+};
 
 }  // namespace frameproject::pictures

@@ -18,7 +18,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace frameproject;
 using namespace frameproject::screens;
@@ -81,6 +85,93 @@ void fillEveryLoadType(ProjectModel& m)
     for (std::size_t j = 1; j <= 12; ++j)
         for (std::size_t k = 1; k <= 4; ++k)
             m.PF(j, k) = pf[j - 1][k - 1];
+}
+
+
+// A frame for the picture shots: nodes, elements (EA 500, EI 20), special
+// nodes {node, U, V, Z}, nodal loads {code, value} and member loads {element,
+// type, A, Q}.
+struct ShotFrame {
+    std::string name;
+    std::vector<std::array<double, 2>> nodes;
+    std::vector<std::array<int, 2>> elements;
+    std::vector<std::array<int, 4>> specials;
+    std::vector<std::array<double, 2>> nodal;
+    std::vector<std::array<double, 4>> member;
+};
+
+void fill(ProjectModel& m, const ShotFrame& f)
+{
+    m = ProjectModel{};
+    m.ProjectName = f.name;
+    m.NE = static_cast<std::int16_t>(f.elements.size());
+    m.NJ = static_cast<std::int16_t>(f.nodes.size());
+    m.NS = static_cast<std::int16_t>(f.specials.size());
+    m.NPJ = static_cast<std::int16_t>(f.nodal.size());
+    m.NPF = static_cast<std::int16_t>(f.member.size());
+    DimensionTables(m);
+    for (std::size_t i = 1; i <= f.nodes.size(); ++i) {
+        m.X(i) = f.nodes[i - 1][0];
+        m.Y(i) = f.nodes[i - 1][1];
+    }
+    for (std::size_t e = 1; e <= f.elements.size(); ++e) {
+        m.JE(e, 1) = static_cast<std::int16_t>(f.elements[e - 1][0]);
+        m.JE(e, 2) = static_cast<std::int16_t>(f.elements[e - 1][1]);
+        m.EA(e) = 500;
+        m.EI(e) = 20;
+    }
+    for (std::size_t s = 1; s <= f.specials.size(); ++s)
+        for (std::size_t k = 1; k <= 4; ++k)
+            m.JS(s, k) = static_cast<std::int16_t>(f.specials[s - 1][k - 1]);
+    for (std::size_t j = 1; j <= f.nodal.size(); ++j)
+        m.PJ(j, 1) = f.nodal[j - 1][0], m.PJ(j, 2) = f.nodal[j - 1][1];
+    for (std::size_t j = 1; j <= f.member.size(); ++j)
+        for (std::size_t k = 1; k <= 4; ++k)
+            m.PF(j, k) = f.member[j - 1][k - 1];
+}
+
+// The crowded and the tricky frames of the pictures: a 10 x 10 storey grid,
+// 24 members meeting at one node, a two-span beam numbered both ways and a
+// three-hinged frame whose crown is two tied nodes.
+std::vector<ShotFrame> pictureFrames()
+{
+    std::vector<ShotFrame> out;
+    ShotFrame grid{"grid", {}, {}, {}, {}, {}};
+    for (int level = 0; level <= 10; ++level)
+        for (int i = 0; i <= 10; ++i)
+            grid.nodes.push_back({6.0 * i, 3.5 * level});
+    auto node = [](int level, int i) { return level * 11 + i + 1; };
+    for (int i = 0; i <= 10; ++i)
+        grid.specials.push_back({node(0, i), 1, 1, 1});
+    for (int level = 1; level <= 10; ++level) {
+        for (int i = 0; i <= 10; ++i)
+            grid.elements.push_back({node(level - 1, i), node(level, i)});
+        for (int i = 0; i < 10; ++i) {
+            grid.elements.push_back({node(level, i), node(level, i + 1)});
+            grid.member.push_back({double(grid.elements.size()), 1, 6, -12});
+        }
+        grid.nodal.push_back({node(level, 0) + 0.1, 5});
+    }
+    out.push_back(grid);
+
+    ShotFrame star{"star", {{0, 0}}, {}, {}, {{1.1, 8}, {1.2, -20}}, {}};
+    for (int k = 0; k < 24; ++k) {
+        const double a = 2 * 3.141592653589793 * k / 24;
+        star.nodes.push_back({5 * std::cos(a), 5 * std::sin(a)});
+        star.elements.push_back({1, k + 2});
+        star.specials.push_back({k + 2, 1, 1, 0});
+    }
+    out.push_back(star);
+
+    // Uniform 10 over two spans of 6: 45 at the middle support from both sides.
+    out.push_back({"beam_forward", {{0, 0}, {6, 0}, {12, 0}}, {{1, 2}, {2, 3}},
+                   {{1, 1, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}}, {}, {{1, 1, 6, -10}, {2, 1, 6, -10}}});
+    out.push_back({"beam_reversed", {{0, 0}, {6, 0}, {12, 0}}, {{2, 1}, {3, 2}},
+                   {{1, 1, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}}, {}, {{1, 1, 6, 10}, {2, 1, 6, 10}}});
+    out.push_back({"three_hinged", {{0, 0}, {0, 4}, {4, 6}, {4, 6}, {8, 4}, {8, 0}},
+                   {{1, 2}, {2, 3}, {4, 5}, {6, 5}}, {{1, 1, 1, 0}, {6, 1, 1, 0}, {4, 3, 3, 0}}, {{2.1, 6}},
+                   {{2, 1, 4.472, -8}, {3, 1, 4.472, -8}}});
+    return out;
 }
 
 // "图形显示" of `screen`, then each picture that can be chosen.
@@ -170,6 +261,14 @@ int main(int argc, char* argv[])
     form8->Command3->click();
     ok = shootPictures(form8->Command6, out, QStringLiteral("loads")) && ok;
     platform::closeAllScreens();
+
+    for (const ShotFrame& f : pictureFrames()) {
+        fill(theProject(), f);
+        form8 = platform::open<Form8>();
+        form8->Command3->click();
+        ok = shootPictures(form8->Command6, out, QString::fromStdString(f.name)) && ok;
+        platform::closeAllScreens();
+    }
 
     // Form1 of an installed program, with the line that says where the projects are.
     setProjectFolder(QStringLiteral("/home/student/.local/share/frameproject"), true);

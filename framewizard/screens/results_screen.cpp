@@ -6,7 +6,7 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "framewizard/engine/analysis.h"
-#include "framewizard/engine/pictures.h"
+#include "framewizard/pictures/frame_pictures.h"
 #include "framewizard/engine/results_text.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -57,15 +57,6 @@ std::vector<std::string> itemsOf(const QListWidget* list)
 }
 
 } // namespace
-
-// Everything the five pictures are drawn from; shared with the picture screen,
-// which may outlive this screen.
-struct Form5::Pictures {
-    drawing::Structure structure;
-    drawing::Loads loads;
-    engine::FramePictures results;
-    std::vector<drawing::DeformedMember> deformed;
-};
 
 Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 {
@@ -148,50 +139,24 @@ QString Form5::itemText(const QListWidget* list, int index)
     return item ? item->text() : QString();
 }
 
-std::shared_ptr<const Form5::Pictures> Form5::pictures()
+std::shared_ptr<const drawing::PictureSet> Form5::pictures()
 {
-    if (!m_pictures && m_analysis) {
-        auto p = std::make_shared<Pictures>();
-        const FrameModel& model = m_analysis->model();
-        p->structure = engine::frameStructure(model);
-        p->loads = engine::frameLoads(model);
-        p->results = engine::computeFramePictures(*m_analysis);
-        p->deformed = engine::frameDeformed(p->results);
-        m_pictures = std::move(p);
-    }
+    if (!m_pictures && m_analysis)
+        m_pictures = std::make_shared<const framewizard::pictures::FramePictureSet>(*m_analysis);
     return m_pictures;
 }
 
 void Form5::showPictures()
 {
-    std::shared_ptr<const Pictures> data = pictures();
-    if (!data)
+    std::shared_ptr<const drawing::PictureSet> set = pictures();
+    if (!set)
         return;
     hideScreen();
     auto* screen = platform::open<platform::PictureScreen>();
     if (!screen)
         return;
-    for (int i = 0; i < platform::kPictureKinds; ++i)
-        screen->setAvailable(platform::PictureKind(i), true);
     screen->setReturnAction([] { platform::open<Form5>(); });
-    screen->setPictures([data](platform::PictureKind kind, const drawing::Options& options) {
-        switch (kind) {
-        case platform::PictureKind::StructureAndLoads:
-            return drawing::drawStructure(data->structure, data->loads, options);
-        case platform::PictureKind::Deformed:
-            return drawing::drawDeformed(data->structure, data->deformed, options);
-        case platform::PictureKind::Moment:
-            return drawing::drawDiagram(data->structure,
-                                        engine::frameDiagram(data->results, drawing::DiagramKind::Moment), options);
-        case platform::PictureKind::Shear:
-            return drawing::drawDiagram(data->structure,
-                                        engine::frameDiagram(data->results, drawing::DiagramKind::Shear), options);
-        case platform::PictureKind::Axial:
-            return drawing::drawDiagram(data->structure,
-                                        engine::frameDiagram(data->results, drawing::DiagramKind::Axial), options);
-        }
-        return drawing::Drawing{};
-    });
+    screen->setPictureSet(std::move(set));
 }
 
 void Form5::writeFile()

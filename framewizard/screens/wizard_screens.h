@@ -15,6 +15,7 @@
 // whose "返回" comes back to Form5. The data go into framewizard::frameModel()
 // (program.h).
 
+#include "drawing/picture_set.h"
 #include "platform/screen.h"
 
 #include <QString>
@@ -327,15 +328,14 @@ public:
     static QString itemText(const QListWidget* list, int index);
 
     // The pictures of the last successful analysis (nullptr before one).
-    struct Pictures;
-    std::shared_ptr<const Pictures> pictures();
+    std::shared_ptr<const drawing::PictureSet> pictures();
 
 private:
     void writeFile();
     void showPictures();
 
     std::unique_ptr<engine::FrameAnalysis> m_analysis;  // the solved analysis, kept for the pictures
-    std::shared_ptr<const Pictures> m_pictures;
+    std::shared_ptr<const drawing::PictureSet> m_pictures;
 };
 
 // ---------------------------------------------------------------- Form12

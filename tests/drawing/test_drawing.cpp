@@ -63,7 +63,10 @@ TEST(ValueText, FourSignificantDigitsNeverMinusZero)
     } cases[] = {
         {25.2151, "25.22"},     {-9.6871, "-9.687"},     {22.5, "22.5"},         {0, "0"},
         {-0.0, "0"},           {-1e-20, "-1E-20"},      {0.5, "0.5"},           {60, "60"},
-        {1234567, "1.235E+06"}, {99999.5, "1E+05"}, {9999.5, "1E+04"},     {12345, "1.234E+04"}, {9999.4, "9999"},       {123456, "1.235E+05"}, {1234.56, "1235"},
+        // Positional with every integer digit up to 999,999; exponent form from a million.
+        {1234567, "1.235E+06"}, {99999.5, "100000"}, {9999.5, "10000"},     {12345, "12345"}, {9999.4, "9999"},
+        {123456, "123456"},    {1234.56, "1235"},       {12345.6, "12346"},     {-14380.2, "-14380"},
+        {999949.4, "999949"},  {999950, "1E+06"},       {-2.5e6, "-2.5E+06"},
         {0.001, "0.001"},      {0.00099996, "0.001"},   {-0.00012346, "-1.235E-04"}, {0.0022596, "0.00226"},
         {-0.00004999999, "-5E-05"}, {1e300, "1E+300"},  {-31.754, "-31.75"},    {1, "1"},
     };
@@ -204,7 +207,9 @@ TEST(Diagram, ValuesOffDrawsTheAreasWithoutLabels)
     EXPECT_TRUE(labelsWith(d, "-3").empty());
 }
 
-TEST(Diagram, EndValuesOnlyJoinedByADashedLineWithANote)
+// Changed with the end-value pictures: ordinates at the ends and nothing
+// between (no dashed line that suggests a shape), shear values marked ⊕ / ⊖.
+TEST(Diagram, EndValuesOnlyAsOrdinatesWithANote)
 {
     // A beam of two spans known only by its end moments.
     Structure s;
@@ -214,14 +219,37 @@ TEST(Diagram, EndValuesOnlyJoinedByADashedLineWithANote)
     m.members.push_back({1, {{0, -22.5}, {6, 0}}, -1, true});
     const Drawing d = drawDiagram(s, m);
     EXPECT_TRUE(d.polygons.empty());
-    const auto dashed = std::count_if(d.lines.begin(), d.lines.end(), [](const Polyline& p) {
-        return p.dashed && p.ink == Ink::DiagramOutline;
-    });
-    EXPECT_EQ(dashed, 2);
+    // Four ordinates, each a straight line from the axis; none spans a member.
+    std::size_t ordinates = 0;
+    for (const Polyline& p : d.lines) {
+        if (p.ink != Ink::DiagramOutline)
+            continue;
+        EXPECT_FALSE(p.dashed);
+        ASSERT_EQ(p.points.size(), 2u);
+        EXPECT_EQ(p.points[0].x, p.points[1].x);
+        ++ordinates;
+    }
+    EXPECT_EQ(ordinates, 4u);
     EXPECT_EQ(labelsWith(d, "22.5").size(), 2u);
     const auto note = labelsWith(d, "跨中弯矩需叠加简支梁弯矩");
     ASSERT_EQ(note.size(), 1u);
     EXPECT_GT(note[0]->at.y, diagramHeight(s));  // above the picture
+
+    Diagram q{DiagramKind::Shear, {}, "跨中剪力需叠加简支梁剪力"};
+    q.members.push_back({0, {{0, 26.25}, {4, -33.75}}, 1, true});
+    const Drawing dq = drawDiagram(s, q);
+    // The note goes above the value labels, not over them.
+    const auto shearNote = labelsWith(dq, "跨中剪力需叠加简支梁剪力");
+    ASSERT_EQ(shearNote.size(), 1u);
+    const Box nb = labelBox(*shearNote[0]);
+    for (const Label& l : dq.labels) {
+        if (&l == shearNote[0])
+            continue;
+        const Box b = labelBox(l);
+        EXPECT_FALSE(b.left < nb.right && nb.left < b.right && b.bottom < nb.top && nb.bottom < b.top) << l.text;
+    }
+    EXPECT_EQ(labelsWith(dq, "⊕26.25").size(), 1u);
+    EXPECT_EQ(labelsWith(dq, "⊖33.75").size(), 1u);
 }
 
 TEST(Structure, LoadsBySymbolAndSupportsByKind)
@@ -301,4 +329,32 @@ TEST(Robustness, EmptyDegenerateAndNonFiniteInputsDrawWithoutFailing)
     m.members.push_back({3, {{0, 1}}, 1});
     EXPECT_NO_THROW(drawDiagram(s, m));
     EXPECT_NO_THROW(drawDeformed(s, {{0, {{0, {NAN, 1}}}}}));
+}
+
+TEST(Structure, LoadsBeyondTheirMemberDrawnOnItWithTrueIntensitiesAndMarked)
+{
+    // A point force at 9 on a 6-long member, and a load rising from 0 at 0
+    // to 14 at 7 on a 4-long one: on the member it reaches 8 at its end.
+    Structure s;
+    s.nodes = {{{0, 0}, 1}, {{6, 0}, 2}, {{6, 4}, 3}};
+    s.members = {{{0, 0}, {6, 0}, 1}, {{6, 0}, {6, 4}, 2}};
+    Loads l;
+    l.memberLoads.push_back({0, MemberLoadKind::Force, 9, 9, -5, 0, ""});
+    l.memberLoads.push_back({1, MemberLoadKind::Distributed, 0, 7, 0, -14, ""});
+    const Drawing d = drawStructure(s, l);
+    for (const Arrow& a : d.arrows) {
+        // Every arrow head lies on the drawn members.
+        EXPECT_GE(a.head.x, -1e-9);
+        EXPECT_LE(a.head.x, 6 + 1e-9);
+        EXPECT_LE(a.head.y, 4 + 1e-9);
+    }
+    EXPECT_EQ(labelsWith(d, "5*").size(), 1u);
+    EXPECT_EQ(labelsWith(d, "8*").size(), 1u);
+    EXPECT_EQ(labelsWith(d, "*荷载超出杆件长度，只画杆上部分").size(), 1u);
+    // Loads on their members are not marked.
+    Loads inside;
+    inside.memberLoads.push_back({0, MemberLoadKind::Force, 3, 3, -5, 0, ""});
+    const Drawing plain = drawStructure(s, inside);
+    EXPECT_EQ(labelsWith(plain, "5").size(), 1u);
+    EXPECT_TRUE(labelsWith(plain, "*荷载超出杆件长度，只画杆上部分").empty());
 }

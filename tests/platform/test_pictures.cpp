@@ -3,6 +3,7 @@
 // disabled pictures, resizing and the way back.
 
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
 #include "platform/pictureview.h"
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using platform::PictureKind;
 
@@ -181,6 +184,49 @@ private slots:
         QVERIFY(!view->drawing().polygons.empty());
         QTest::keyClick(values, Qt::Key_Space);
         QVERIFY(labelTexts(view->drawing()).contains(QStringLiteral("50")));
+    }
+
+    void aPictureSetIsBuiltOncePerChange()
+    {
+        // Counts the builds of each kind; Deformed only when asked to offer it.
+        struct Counting final : drawing::PictureSet {
+            mutable int builds[platform::kPictureKinds] = {};
+            bool deformed = true;
+            bool available(PictureKind k) const override { return deformed || k != PictureKind::Deformed; }
+            drawing::Drawing build(PictureKind k, const drawing::Options& o) const override
+            {
+                ++builds[int(k)];
+                return makePicture(k, o);
+            }
+            int total() const { return builds[0] + builds[1] + builds[2] + builds[3] + builds[4]; }
+        };
+        auto* s = platform::open<platform::PictureScreen>();
+        QVERIFY(s);
+        auto first = std::make_shared<Counting>();
+        s->setPictureSet(first);
+        QCOMPARE(first->total(), 1);  // once on opening
+        auto* moment = s->findChild<QRadioButton*>(QStringLiteral("Option3"));
+        QTest::mouseClick(moment, Qt::LeftButton, {}, QPoint(6, moment->height() / 2));
+        QCOMPARE(first->builds[int(PictureKind::Moment)], 1);  // once per radio button
+        QCOMPARE(first->total(), 2);
+        s->choose(PictureKind::Moment);  // already shown: nothing to build
+        QCOMPARE(first->total(), 2);
+        auto* values = s->findChild<QCheckBox*>(QStringLiteral("Check1"));
+        QTest::mouseClick(values, Qt::LeftButton, {}, QPoint(6, values->height() / 2));
+        QCOMPARE(first->total(), 3);
+        QTest::mouseClick(values, Qt::LeftButton, {}, QPoint(6, values->height() / 2));
+
+        // Reopened with new results while on a picture the new set lacks:
+        // nothing from the old set, one build from the new one.
+        s->choose(PictureKind::Deformed);
+        const int before = first->total();
+        auto second = std::make_shared<Counting>();
+        second->deformed = false;
+        s->setPictureSet(second);
+        QCOMPARE(first->total(), before);
+        QCOMPARE(second->total(), 1);
+        QCOMPARE(s->chosen(), PictureKind::StructureAndLoads);
+        QVERIFY(!s->findChild<QRadioButton*>(QStringLiteral("Option2"))->isEnabled());
     }
 
     void disabledPicturesCannotBeChosen()

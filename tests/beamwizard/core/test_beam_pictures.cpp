@@ -63,10 +63,11 @@ TEST(BeamPictures, WorkedExampleMomentsSitOnTheTensionSide)
     // The hinged ends carry single-precision traces (about 2E-06): written as 0.
     EXPECT_EQ(labelsWith(d, "0", drawing::TextStyle::DiagramValue), 2);
     EXPECT_EQ(labelsWith(d, pictures::kMidSpanNote, drawing::TextStyle::Note), 1);
-    // The line through the end moments is dashed and nothing is filled.
+    // Only the end ordinates: no line inside a span, nothing filled (changed
+    // from a dashed line through the end values, which suggested a shape).
     EXPECT_TRUE(d.polygons.empty());
-    EXPECT_TRUE(std::any_of(d.lines.begin(), d.lines.end(), [](const drawing::Polyline& l) {
-        return l.ink == drawing::Ink::DiagramOutline && l.dashed;
+    EXPECT_TRUE(std::none_of(d.lines.begin(), d.lines.end(), [](const drawing::Polyline& l) {
+        return l.ink == drawing::Ink::DiagramOutline && (l.dashed || l.points.front().x != l.points.back().x);
     }));
 }
 
@@ -82,15 +83,17 @@ TEST(BeamPictures, WorkedExampleShearsWithTheirSigns)
 
     const drawing::Drawing d = pictures::drawPicture(b, pictures::Picture::Shear);
     EXPECT_GT(ordinateAt(d, 0), 0);
-    EXPECT_EQ(labelsWith(d, "26.25", drawing::TextStyle::DiagramValue), 1);
-    EXPECT_EQ(labelsWith(d, "-33.75", drawing::TextStyle::DiagramValue), 1);
-    EXPECT_EQ(labelsWith(d, "3.75", drawing::TextStyle::DiagramValue), 2);
-    // Only the end values are known: dashed between them, nothing filled.
+    // The signs as ⊕ / ⊖ on the values (changed from a minus sign).
+    EXPECT_EQ(labelsWith(d, "⊕26.25", drawing::TextStyle::DiagramValue), 1);
+    EXPECT_EQ(labelsWith(d, "⊖33.75", drawing::TextStyle::DiagramValue), 1);
+    EXPECT_EQ(labelsWith(d, "⊕3.75", drawing::TextStyle::DiagramValue), 2);
+    // Only the end values are known: their ordinates, nothing filled, and the note.
     EXPECT_TRUE(d.polygons.empty());
-    EXPECT_TRUE(std::any_of(d.lines.begin(), d.lines.end(), [](const drawing::Polyline& l) {
+    EXPECT_TRUE(std::none_of(d.lines.begin(), d.lines.end(), [](const drawing::Polyline& l) {
         return l.ink == drawing::Ink::DiagramOutline && l.dashed;
     }));
     EXPECT_EQ(labelsWith(d, pictures::kMidSpanNote, drawing::TextStyle::Note), 0);
+    EXPECT_EQ(labelsWith(d, pictures::kMidSpanShearNote, drawing::TextStyle::Note), 1);
 }
 
 TEST(BeamPictures, StructureWithSupportsSpansAndCouples)

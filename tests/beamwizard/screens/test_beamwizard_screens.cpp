@@ -703,8 +703,8 @@ private slots:
 
         choose(option(pictures, 4));
         labels = pictureLabels(pictures);
-        for (const char* value : {"26.25", "-33.75", "3.75"})
-            QVERIFY2(labels.contains(QLatin1String(value)), value);
+        for (const char* value : {"⊕26.25", "⊖33.75", "⊕3.75"})
+            QVERIFY2(labels.contains(QString::fromUtf8(value)), value);
 
         click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
         QCOMPARE(shown<Form7>(), form7);

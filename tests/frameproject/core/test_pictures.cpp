@@ -288,6 +288,41 @@ TEST(FramePictures, ExampleFileEndValuesEqualTheReport)
     expectClosure(r);
 }
 
+TEST(FramePictures, ThreeHingedFrameFromTiedCoincidentNodesShowsOneHinge)
+{
+    // Two bent halves meeting at the crown (3, 5): node 3 ends the left half,
+    // node 4 starts the right one, tied in x and y but not in rotation.
+    ProjectModel m = dimensioned(3, 5, 4, 0, 0);
+    const double xy[5][2] = {{0, 0}, {0, 4}, {3, 5}, {3, 5}, {6, 0}};
+    for (std::size_t i = 1; i <= 5; ++i) {
+        m.X(i) = xy[i - 1][0];
+        m.Y(i) = xy[i - 1][1];
+    }
+    setElement(m, 1, 1, 2, 1, 1);
+    setElement(m, 2, 2, 3, 1, 1);
+    setElement(m, 3, 4, 5, 1, 1);
+    setSpecial(m, 1, 1, 1, 1, 0);  // pin
+    setSpecial(m, 2, 5, 1, 1, 0);  // pin
+    setSpecial(m, 3, 4, 3, 3, 0);  // x and y shared with node 3
+    setSpecial(m, 4, 2, 0, 1, 0);  // a roller where a column ends below an inclined member
+    const drawing::Structure s = frameStructure(m);
+    ASSERT_EQ(s.hinges.size(), 1u);
+    EXPECT_EQ(s.hinges[0].x, 3);
+    EXPECT_EQ(s.hinges[0].y, 5);
+    EXPECT_TRUE(s.ties.empty());
+    // Pins and the roller stand on the ground below their nodes, never on a ceiling.
+    ASSERT_EQ(s.supports.size(), 3u);
+    for (const auto& sp : s.supports) {
+        EXPECT_EQ(sp.toGround.x, 0);
+        EXPECT_EQ(sp.toGround.y, -1);
+    }
+    const drawing::Drawing d = drawStructurePicture(m);
+    EXPECT_EQ(std::count_if(d.circles.begin(), d.circles.end(),
+                            [](const drawing::Circle& c) { return c.ink == drawing::Ink::Structure && !c.filled; }),
+              1);
+    EXPECT_FALSE(hasLabel(d, "x位移、y位移", drawing::TextStyle::LoadValue));
+}
+
 TEST(FramePictures, SupportsOfEveryKindAndATie)
 {
     // A row of nodes on a beam, each node with its own codes.
@@ -325,11 +360,25 @@ TEST(FramePictures, SupportsOfEveryKindAndATie)
     EXPECT_EQ(s.ties[0].from.x, 12);
     EXPECT_EQ(s.ties[0].to.x, 4);
     EXPECT_EQ(s.ties[0].direction.y, 1);
-    EXPECT_EQ(s.ties[0].text, "y位移");
+    // The note names both nodes (changed from the freedoms alone).
+    EXPECT_EQ(s.ties[0].text, "节点7、3：y位移");
 
     const drawing::Drawing d = drawStructurePicture(m);
-    EXPECT_TRUE(std::any_of(d.lines.begin(), d.lines.end(),
-                            [](const drawing::Polyline& l) { return l.ink == drawing::Ink::Tie && l.dashed; }));
+    // The tie runs along the beam: it bows off it, so the beam stays solid.
+    std::size_t tieLines = 0;
+    for (const auto& l : d.lines) {
+        if (l.ink == drawing::Ink::Structure) {
+            EXPECT_FALSE(l.dashed);
+        }
+        if (l.ink != drawing::Ink::Tie)
+            continue;
+        ++tieLines;
+        EXPECT_TRUE(l.dashed);
+        ASSERT_GT(l.points.size(), 2u);
+        EXPECT_GT(std::abs(l.points[l.points.size() / 2].y), 1.0);
+    }
+    EXPECT_EQ(tieLines, 1u);
+    EXPECT_TRUE(hasLabel(d, "节点7、3：y位移", drawing::TextStyle::LoadValue));
     EXPECT_TRUE(hasLabel(d, "转角约束", drawing::TextStyle::Note));
     EXPECT_TRUE(hasLabel(d, "7", drawing::TextStyle::NodeNumber));
     EXPECT_TRUE(hasLabel(d, "6", drawing::TextStyle::MemberNumber));

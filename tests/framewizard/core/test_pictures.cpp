@@ -3,7 +3,7 @@
 // the tension side, the end values of the portal frame equal to its check
 // sections, and the deformed shape landing on the solved end displacements.
 
-#include "framewizard/engine/pictures.h"
+#include "framewizard/pictures/frame_pictures.h"
 
 #include "frames.h"
 
@@ -14,6 +14,7 @@
 
 using namespace framewizard;
 using namespace framewizard::engine;
+using namespace framewizard::pictures;
 
 namespace {
 

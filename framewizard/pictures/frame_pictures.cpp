@@ -1,4 +1,6 @@
-#include "framewizard/engine/pictures.h"
+#include "framewizard/pictures/frame_pictures.h"
+
+#include "common/member_statics.h"
 
 #include "common/numbers.h"
 #include "drawing/drawing.h"
@@ -7,15 +9,13 @@
 #include <cmath>
 #include <utility>
 
-namespace framewizard::engine {
+namespace framewizard::pictures {
+
+using engine::FrameAnalysis;
 
 namespace {
 
 constexpr int kSteps = 16;  // equal steps along every member
-
-struct Forces {
-    double n = 0, m = 0, q = 0;
-};
 
 // Loads by member number as stored; only whole member numbers get an entry,
 // since a section (and so a station) matches a load's member exactly.
@@ -31,67 +31,44 @@ std::vector<std::vector<std::size_t>> loadsByMember(const FrameModel& model, std
     return on;
 }
 
-// The section forces at a station, by the check-section steps. The member
-// steps (sub9, sub3..sub6) depend on the member only and run once; each
-// station then takes sub15 and, per load, sub3, sub11 and sub14.
-class StationEvaluator {
-public:
-    StationEvaluator(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads)
-        : a_(a), k_(k), loads_(loads)
-    {
-        a_.setStation(k_, 0);
-        a_.sub9();
-        a_.sub3();
-        a_.sub4();
-        a_.sub5();
-        a_.sub6();
-    }
-
-    Forces at(double x, bool before = false)
-    {
-        a_.setStation(k_, x, before);
-        a_.sub15();
-        for (std::size_t l : loads_) {
-            a_.setLoad(l);  // keeps XP and the side of the station
-            a_.sub3();
-            a_.sub11();
-            a_.sub14();
-        }
-        const double* f = a_.sectionForces();
-        return {f[1], f[2], f[3]};
-    }
-
-private:
-    FrameAnalysis& a_;
-    std::size_t k_;
-    const std::vector<std::size_t>& loads_;
-};
-
-bool concentrated(long kind) { return kind == 1 || kind == 3 || kind == 6; }
-bool distributed(long kind) { return kind == 2 || kind == 4 || kind == 5; }
-
-// Real root of a + b t + c t^2 in (0, 1), the one nearest the middle; -1 if none.
-double rootInUnit(double a, double b, double c)
+// The section forces at x by the check-section steps (sub15, then sub3, sub11
+// and sub14 per load): the engine's own values, used for both ends only, so
+// the end values equal the list's.
+common::SectionForces checkSection(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads, double x,
+                                   bool before)
 {
-    auto inside = [](double t) { return t > 0 && t < 1 && std::isfinite(t); };
-    const double scale = std::max({std::abs(a), std::abs(b), std::abs(c)});
-    if (!(scale > 0))
-        return -1;
-    if (std::abs(c) <= 1e-12 * scale) {
-        const double t = b != 0 ? -a / b : -1;
-        return inside(t) ? t : -1;
+    a.setStation(k, x, before);
+    a.sub9();
+    a.sub3();
+    a.sub4();
+    a.sub5();
+    a.sub6();
+    a.sub15();
+    for (std::size_t l : loads) {
+        a.setLoad(l);  // keeps XP and the side of the station
+        a.sub3();
+        a.sub11();
+        a.sub14();
     }
-    const double disc = b * b - 4 * a * c;
-    if (disc < 0)
-        return -1;
-    // The stable pair of roots.
-    const double qq = -0.5 * (b + std::copysign(std::sqrt(disc), b));
-    const double t1 = qq / c;
-    const double t2 = qq != 0 ? a / qq : -1;
-    const bool i1 = inside(t1), i2 = inside(t2);
-    if (i1 && i2)
-        return std::abs(t1 - 0.5) < std::abs(t2 - 0.5) ? t1 : t2;
-    return i1 ? t1 : (i2 ? t2 : -1);
+    const double* f = a.sectionForces();
+    return {f[1], f[3], f[2]};
+}
+
+// A load in the member's own terms (y' up, clockwise couples), as the
+// check-section steps read it: the model's P acts along -y' and -x', and a
+// positive couple turns clockwise.
+bool spanLoadOf(long kind, double P, double at, common::SpanLoad& out)
+{
+    using K = common::SpanLoad::Kind;
+    switch (kind) {
+    case 1: out = {K::Transverse, at, at, -P, 0}; return true;
+    case 2: out = {K::Distributed, 0, at, -P, -P}; return true;
+    case 3: out = {K::Axial, at, at, -P, 0}; return true;
+    case 4: out = {K::AxialSpread, 0, at, -P, -P}; return true;
+    case 5: out = {K::Distributed, 0, at, 0, -P}; return true;
+    case 6: out = {K::Couple, at, at, P, 0}; return true;
+    default: return false;  // 7, 8: end pairs, constant along the span
+    }
 }
 
 MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads)
@@ -106,20 +83,15 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     mp.c = a.cosine();
     mp.s = a.sine();
 
-    // Station positions: equal steps, load points (with a jump) and load ends.
-    std::vector<std::pair<double, bool>> xs;  // position, concentrated load there
-    xs.reserve(kSteps + 1 + 2 * loads.size());
-    for (int i = 0; i <= kSteps; ++i)
-        xs.push_back({i == kSteps ? L : L * i / kSteps, false});
+    std::vector<common::SpanLoad> span;
+    span.reserve(loads.size());
     double imposedN = 0, imposedM = 0;  // constant terms of the end pairs (kinds 7, 8)
-    bool cubic = false;                 // a linearly rising load makes M cubic
     for (std::size_t l : loads) {
         a.setLoad(l);
         const long kind = a.loadKind();
-        cubic = cubic || kind == 5;
-        const double at = a.loadA();
-        if ((concentrated(kind) || distributed(kind)) && at >= 0 && at <= L)
-            xs.push_back({at, concentrated(kind)});
+        common::SpanLoad s;
+        if (spanLoadOf(kind, a.loadP(), a.loadA(), s))
+            span.push_back(s);
         if (kind == 7 || kind == 8) {
             a.sub3();
             a.sub11();
@@ -128,63 +100,12 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
             imposedM += -f[4];
         }
     }
-    std::sort(xs.begin(), xs.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
-    // Merge equal positions, keeping the load mark.
-    std::vector<std::pair<double, bool>> unique;
-    unique.reserve(xs.size());
-    for (const auto& p : xs) {
-        if (!unique.empty() && unique.back().first == p.first)
-            unique.back().second = unique.back().second || p.second;
-        else
-            unique.push_back(p);
-    }
-
-    StationEvaluator eval(a, k, loads);
-    std::vector<StationForces> st;
-    st.reserve(unique.size() * 2 + 4);
-    for (const auto& [x, load] : unique) {
-        if (load && x > 0) {
-            const Forces f = eval.at(x, true);
-            st.push_back({x, f.n, f.m, f.q, true, false});
-        }
-        const Forces f = eval.at(x);
-        st.push_back({x, f.n, f.m, f.q, load, false});
-    }
-
-    // Interior extremes of M: where Q changes sign between two stations. Q is
-    // at most quadratic there (kind 5), so three values give it exactly.
-    std::vector<StationForces> extremes;
-    for (std::size_t i = 0; i + 1 < st.size(); ++i) {
-        const StationForces& p = st[i];
-        const StationForces& r = st[i + 1];
-        if (!(r.x > p.x) || !((p.q > 0 && r.q < 0) || (p.q < 0 && r.q > 0)))
-            continue;
-        const double mid = (p.x + r.x) / 2;
-        const double qm = eval.at(mid).q;
-        // q(t) = q0 + b t + c t^2 on t in [0, 1].
-        const double q0 = p.q, q1 = r.q;
-        const double c = 2 * q0 + 2 * q1 - 4 * qm;
-        const double b = q1 - q0 - c;
-        const double t = rootInUnit(q0, b, c);
-        if (t < 0)
-            continue;
-        const double x = p.x + (r.x - p.x) * t;
-        const Forces f = eval.at(x);
-        extremes.push_back({x, f.n, f.m, f.q, false, true});
-    }
-    if (!extremes.empty()) {
-        std::vector<StationForces> merged;
-        merged.reserve(st.size() + extremes.size());
-        std::size_t e = 0;
-        for (const StationForces& s : st) {
-            while (e < extremes.size() && extremes[e].x < s.x)
-                merged.push_back(extremes[e++]);
-            merged.push_back(s);
-        }
-        while (e < extremes.size())
-            merged.push_back(extremes[e++]);
-        st = std::move(merged);
-    }
+    // The engine's values at both ends, statics from the start in between.
+    const common::SectionForces start = checkSection(a, k, loads, 0, true);
+    const common::SectionForces end = checkSection(a, k, loads, L, false);
+    const common::MemberStatics statics(L, start, end, std::move(span));
+    for (const common::ForceStation& f : statics.stations(kSteps))
+        mp.stations.push_back({f.x, f.forces.N, f.forces.M, f.forces.Q, f.loadPoint, f.extreme});
 
     // End displacements in member axes, rotation counter-clockwise (the
     // model's positive rotation is clockwise).
@@ -203,51 +124,23 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     mp.ends[4] = -s * g[5] + c * g[6];
     mp.ends[5] = -g[4];
 
-    // Integrate from the small end: v'' = (M - imposed)/EI (a positive M
-    // stretches the -y' side), u' = (N - imposed)/EA. Between two stations M
-    // is a polynomial: Simpson's rule on the stations and the midpoint is
-    // exact for it up to the quadratic; the cubic M of a linearly rising load
-    // takes three-point Gauss.
+    // The elastic line from the small end: the end pairs' constant parts
+    // strain and bend nothing, so they come off as the member's own.
     const double ei = model.memberEI.value(k), ea = model.memberEA.value(k);
-    auto kappaOf = [&](double m) { return ei != 0 ? (m - imposedM) / ei : 0.0; };
-    auto strainOf = [&](double n) { return ea != 0 ? (n - imposedN) / ea : 0.0; };
-    double u = mp.ends[0], v = mp.ends[1], theta = mp.ends[2];
-    mp.deflection.reserve(st.size());
-    mp.deflection.push_back({st.front().x, u, v});
-    static const double gx[3] = {0.5 - 0.5 * std::sqrt(0.6), 0.5, 0.5 + 0.5 * std::sqrt(0.6)};
-    static const double gw[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
-    for (std::size_t i = 0; i + 1 < st.size(); ++i) {
-        const double x0 = st[i].x, x1 = st[i + 1].x;
-        const double h = x1 - x0;
-        if (!(h > 0))
+    const common::EndDisplacements ends{mp.ends[0], mp.ends[1], -mp.ends[2], mp.ends[3], mp.ends[4], -mp.ends[5]};
+    const common::ElasticLine line(statics, ends, ea, ei, ea != 0 ? -imposedN / ea : 0.0,
+                                   ei != 0 ? -imposedM / ei : 0.0);
+    mp.deflection.reserve(mp.stations.size());
+    for (const StationForces& st : mp.stations) {
+        if (!mp.deflection.empty() && mp.deflection.back().x == st.x)
             continue;
-        double dTheta = 0, dV = h * theta, dU = 0;
-        if (cubic) {
-            for (int j = 0; j < 3; ++j) {
-                const double t = x0 + h * gx[j];
-                const Forces f = eval.at(t);
-                const double kappa = kappaOf(f.m);
-                dTheta += gw[j] * h * kappa;
-                dV += gw[j] * h * (x1 - t) * kappa;
-                dU += gw[j] * h * strainOf(f.n);
-            }
-        } else {
-            // st[i] holds the value just after x0, st[i + 1] the one just before x1.
-            const Forces mid = eval.at(x0 + h / 2);
-            const double k0 = kappaOf(st[i].m), km = kappaOf(mid.m), k1 = kappaOf(st[i + 1].m);
-            dTheta = h / 6 * (k0 + 4 * km + k1);
-            dV += h / 6 * (h * k0 + 2 * h * km);
-            dU = h / 6 * (strainOf(st[i].n) + 4 * strainOf(mid.n) + strainOf(st[i + 1].n));
-        }
-        theta += dTheta;
-        v += dV;
-        u += dU;
-        mp.deflection.push_back({x1, u, v});
+        const common::DeflectionSample p = line.at(st.x);
+        mp.deflection.push_back({p.x, p.u, p.v});
     }
-    mp.landed[0] = u;
-    mp.landed[1] = v;
-    mp.landed[2] = theta;
-    mp.stations = std::move(st);
+    const common::DeflectionSample far = line.at(L);
+    mp.landed[0] = far.u;
+    mp.landed[1] = far.v;
+    mp.landed[2] = -far.theta;
     return mp;
 }
 
@@ -392,4 +285,23 @@ std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures
     return out;
 }
 
-}  // namespace framewizard::engine
+FramePictureSet::FramePictureSet(FrameAnalysis& solved)
+    : structure_(frameStructure(solved.model())), loads_(frameLoads(solved.model())),
+      results_(computeFramePictures(solved)), deformed_(frameDeformed(results_))
+{
+}
+
+drawing::Drawing FramePictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
+{
+    using K = drawing::PictureKind;
+    switch (kind) {
+    case K::StructureAndLoads: return drawing::drawStructure(structure_, loads_, options);
+    case K::Deformed: return drawing::drawDeformed(structure_, deformed_, options);
+    case K::Moment: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Moment), options);
+    case K::Shear: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Shear), options);
+    case K::Axial: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Axial), options);
+    }
+    return {};
+}
+
+}  // namespace framewizard::pictures

@@ -1,26 +1,31 @@
 #pragma once
 // What framewizard's pictures show, computed from a solved analysis: section
-// forces at stations along every member (with the same steps sub3..sub6,
-// sub15, sub11 and sub14 that give the check sections, so the picture and the
-// results list agree), the exact interior extremes of M, and the deformed
-// shape integrated from the curvature. Also the translation of the frame
-// model and these results into the drawing layer's input. No Qt.
+// forces at stations along every member (the end values by the same steps
+// sub3..sub6, sub15, sub11 and sub14 that give the check sections, so the
+// picture and the results list agree; the stations between by the shared
+// member statics, linear in loads plus stations), the exact interior extremes
+// of M, and the deformed shape integrated from the curvature. Also the
+// translation of the frame model and these results into the drawing layer's
+// input. No Qt.
 //
 //   engine::FrameAnalysis analysis(model);
 //   if (analysis.run().ok()) {
-//       const auto pictures = engine::computeFramePictures(analysis);
-//       auto d = drawing::drawDiagram(engine::frameStructure(model),
-//                                     engine::frameDiagram(pictures, drawing::DiagramKind::Moment));
+//       const auto pictures = pictures::computeFramePictures(analysis);
+//       auto d = drawing::drawDiagram(pictures::frameStructure(model),
+//                                     pictures::frameDiagram(pictures, drawing::DiagramKind::Moment));
 //   }
 
 #include "drawing/drawing.h"
+#include "drawing/picture_set.h"
 #include "framewizard/engine/analysis.h"
 #include "framewizard/model/frame_model.h"
 
 #include <cstddef>
 #include <vector>
 
-namespace framewizard::engine {
+namespace framewizard::pictures {
+
+using engine::FrameAnalysis;
 
 // Section forces at one station, in the sign convention of the results list.
 struct StationForces {
@@ -61,8 +66,7 @@ struct FramePictures {
 };
 
 // Needs an analysis whose run() succeeded: its loadVector holds the
-// displacements. Work is linear in members plus loads (for a bounded number
-// of loads per member). The loads of a member are those whose member number
+// displacements. Work is linear in members plus loads. The loads of a member are those whose member number
 // equals it exactly, as for the check sections.
 FramePictures computeFramePictures(FrameAnalysis& solved);
 
@@ -78,4 +82,20 @@ drawing::Diagram frameDiagram(const FramePictures& pictures, drawing::DiagramKin
 // The deformed shape in global displacements.
 std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures);
 
-}  // namespace framewizard::engine
+// The five pictures of a solved frame, computed once from the analysis
+// (which must have run successfully) and kept: the set outlives the screen
+// that made it, and the model may be edited while the pictures are shown.
+class FramePictureSet final : public drawing::PictureSet {
+public:
+    explicit FramePictureSet(FrameAnalysis& solved);
+    bool available(drawing::PictureKind) const override { return true; }
+    drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+
+private:
+    drawing::Structure structure_;
+    drawing::Loads loads_;
+    FramePictures results_;
+    std::vector<drawing::DeformedMember> deformed_;
+};
+
+}  // namespace framewizard::pictures
