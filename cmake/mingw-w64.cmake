@@ -1,14 +1,6 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64; the tests run under Wine.
-# The posix threading variant: GoogleTest needs std::thread and std::mutex.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Cross build of the Qt-free cores for 64-bit Windows (make test-windows); the
+# tests run under Wine.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-posix.cmake)
 # Self-contained executables: Wine then needs no MinGW runtime DLLs on its path.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # ctest starts every test program through Wine.

@@ -23,7 +23,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
+#ifdef SUITE_HAS_SVG  // not in a Windows kit built without Qt Svg
 #include <QSvgGenerator>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -406,6 +408,11 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
         return fail(QStringLiteral("无法保存图片 %1：文件名的后缀须为 .png、.svg 或 .pdf。")
                         .arg(QDir::toNativeSeparators(path)));
+#ifndef SUITE_HAS_SVG
+    if (suffix == QLatin1String("svg"))
+        return fail(QStringLiteral("无法保存图片 %1：这一版本不能保存SVG图形，请选用 .png 或 .pdf。")
+                        .arg(QDir::toNativeSeparators(path)));
+#endif
     // Rendered into memory first, then written in one step: a failed write
     // leaves an older picture of the same name as it was.
     QBuffer file;
@@ -426,6 +433,7 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
         QImageWriter writer(&file, "png");
         if (!writer.write(image))
             return fail(QStringLiteral("无法保存图片 %1：无法生成PNG图片。").arg(QDir::toNativeSeparators(path)));
+#ifdef SUITE_HAS_SVG
     } else if (suffix == QLatin1String("svg")) {
         const int w = 1000, h = int(std::lround(w * aspect)) + 40;
         QSvgGenerator svg;
@@ -439,6 +447,7 @@ bool savePicture(const drawing::Drawing& picture, const QString& path, const QSt
         painter.fillRect(QRectF(0, 0, w, h), Qt::white);
         paintDrawing(painter, picture, QRectF(0, 0, w, h), title);
         painter.end();
+#endif
     } else {
         QPdfWriter pdf(&file);
         pdf.setTitle(title);
@@ -471,7 +480,12 @@ QString askSavePath(const QString& suggestion)
     QString selected;
     QString path = QFileDialog::getSaveFileName(
         QApplication::activeWindow(), QStringLiteral("保存图片"), suggestion,
-        QStringLiteral("PNG 图片 (*.png);;SVG 图形 (*.svg);;PDF 文件 (*.pdf)"), &selected);
+#ifdef SUITE_HAS_SVG
+        QStringLiteral("PNG 图片 (*.png);;SVG 图形 (*.svg);;PDF 文件 (*.pdf)"),
+#else
+        QStringLiteral("PNG 图片 (*.png);;PDF 文件 (*.pdf)"),
+#endif
+        &selected);
     // A name typed without a suffix takes the one of the chosen file type.
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         if (selected.contains(QLatin1String("*.svg")))

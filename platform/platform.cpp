@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QWidget>
 
 namespace platform {
@@ -62,6 +64,7 @@ void initialise(QApplication& app, const QString& programName)
     QApplication::setFont(font(QStringLiteral("宋体"), 9));
     // Screens are hidden and shown all the time; only endProgram() ends a program.
     app.setQuitOnLastWindowClosed(false);
+    installQtTranslations(app);
     setDialogs(nullptr);
     setPrinter(nullptr);
     installHelpKey(app);
@@ -69,6 +72,19 @@ void initialise(QApplication& app, const QString& programName)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
         systemPrinter().endJobQuietly();
     });
+}
+
+void installQtTranslations(QApplication& app)
+{
+    static QTranslator qtTexts;
+    const QString folders[] = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString& folder : folders) {
+        if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), folder)) {
+            app.installTranslator(&qtTexts);
+            return;
+        }
+    }
 }
 
 void setProgramName(const QString& name)
@@ -89,24 +105,35 @@ void installFontSubstitutions()
     const QString heiMicro = QStringLiteral("WenQuanYi Micro Hei");
     const QString serif = QStringLiteral("Liberation Serif");
 
+    // Windows' own Chinese fonts first where Windows has them, then the free ones.
+    const QString simSun = QStringLiteral("SimSun");
+    const QString simHei = QStringLiteral("SimHei");
+    const QString kaiTi = QStringLiteral("KaiTi");
+
     const struct
     {
         const char16_t* name;
+        QStringList windows;
         QStringList families;
     } table[] = {
-        {u"宋体", {ming, hei}},
-        {u"新宋体", {ming, hei}},
-        {u"华文中宋", {ming, hei}},
-        {u"黑体", {hei, heiMicro}},
-        {u"幼圆", {hei, heiMicro}},
-        {u"隶书", {kai, ming}},
-        {u"楷体_GB2312", {kai, ming}},
-        {u"Times New Roman", {serif, ming}},
+        {u"宋体", {simSun}, {ming, hei}},
+        {u"新宋体", {QStringLiteral("NSimSun"), simSun}, {ming, hei}},
+        {u"华文中宋", {QStringLiteral("STZhongsong"), simSun}, {ming, hei}},
+        {u"黑体", {simHei}, {hei, heiMicro}},
+        {u"幼圆", {QStringLiteral("YouYuan"), simHei}, {hei, heiMicro}},
+        {u"隶书", {QStringLiteral("LiSu"), kaiTi}, {kai, ming}},
+        {u"楷体_GB2312", {kaiTi, QStringLiteral("KaiTi_GB2312")}, {kai, ming}},
+        {u"Times New Roman", {}, {serif, ming}},
     };
     for (const auto& entry : table) {
         const QString name = QString::fromUtf16(entry.name);
         const QStringList present = QFont::substitutes(name);
-        for (const QString& family : entry.families) {
+#ifdef _WIN32
+        const QStringList families = entry.windows + entry.families;
+#else
+        const QStringList& families = entry.families;
+#endif
+        for (const QString& family : families) {
             if (!present.contains(family))
                 QFont::insertSubstitution(name, family);
         }

@@ -43,6 +43,12 @@ namespace platform {
 // (a program ends only through endProgram()).
 void initialise(QApplication& app, const QString& programName);
 
+// Qt's own Chinese texts for the standard dialogs (their buttons, the file box):
+// qtbase_zh_CN.qm from translations/ beside the program (the Windows folder) or
+// from the system's Qt translations. initialise() calls it; without the file the
+// dialogs keep Qt's English texts.
+void installQtTranslations(QApplication& app);
+
 // Title of every message, question and input box.
 void setProgramName(const QString& name);
 QString programName();
@@ -50,6 +56,7 @@ QString programName();
 // Maps the Chinese font names the screens use onto installed families:
 // "宋体", "新宋体", "华文中宋" -> AR PL UMing CN; "黑体", "幼圆" -> WenQuanYi Zen Hei;
 // "隶书", "楷体_GB2312" -> AR PL UKai CN; "Times New Roman" -> Liberation Serif.
+// On Windows its own fonts come first: SimSun (宋体), SimHei (黑体), KaiTi (楷体), ...
 // Safe to call more than once; initialise() calls it.
 void installFontSubstitutions();
 

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 
@@ -180,7 +181,7 @@ QString QtPrinter::suggestedPdfPath()
 {
     const QString name = programName().isEmpty() ? QStringLiteral("打印") : programName();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    return QDir::home().filePath(QStringLiteral("%1-打印-%2.pdf").arg(name, stamp));
+    return QDir(userFilesFolder()).filePath(QStringLiteral("%1-打印-%2.pdf").arg(name, stamp));
 }
 
 bool QtPrinter::jobOpen() const

@@ -9,7 +9,8 @@
 // The real printer prints on the default printer. Without one (QPrinterInfo
 // has no default printer) it asks the user once per job whether to save the
 // printout as a PDF file instead; on Yes the file goes to the path given by the
-// PDF path provider (default: a save dialog opening in the home folder) and the
+// PDF path provider (default: a save dialog opening in the home folder, on
+// Windows the documents folder) and the
 // user is told the path when the job ends. On No or a cancelled path the job's
 // lines are dropped.
 //

@@ -3,6 +3,7 @@
 
 #include "common/numbers.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 
 #include <QCoreApplication>
@@ -41,10 +42,8 @@ constexpr qsizetype kMaxNameBytes = 200;
 
 QString chooseProjectFolder(const QString& programFolder, const QString& dataFolder)
 {
-    const QDir program(programFolder);
-    const bool installed =
-        QFileInfo::exists(program.filePath(QStringLiteral("../share/metainfo/org.planeframes.frameproject.metainfo.xml")));
-    if ((!installed && QFileInfo(programFolder).isWritable()) || dataFolder.isEmpty())
+    const bool installed = platform::isInstalledCopy(programFolder, QStringLiteral("frameproject"));
+    if ((!installed && platform::folderIsWritable(programFolder)) || dataFolder.isEmpty())
         return programFolder;
     QDir().mkpath(dataFolder);
     return dataFolder;

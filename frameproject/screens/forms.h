@@ -49,8 +49,9 @@ bool projectFolderIsDataFolder();
 void setProjectFolder(const QString& folder, bool dataFolder = false);
 
 // A program run from its build or unpacked folder keeps its projects beside
-// itself (programFolder). An installed program (its AppStream file lies in
-// ../share/metainfo) or one whose folder cannot be written uses dataFolder,
+// itself (programFolder). An installed program (platform::isInstalledCopy: its
+// AppStream file in ../share/metainfo, or the Windows uninstaller beside it) or
+// one whose folder cannot be written uses dataFolder,
 // which is made when missing.
 QString chooseProjectFolder(const QString& programFolder, const QString& dataFolder);
 

@@ -32,7 +32,10 @@ QString resultsHome()
 
 QString resultsFilePath()
 {
-    return QString::fromStdString(engine::resultsFilePath(QDir::toNativeSeparators(resultsHome()).toStdString()));
+    // A folder set by tests stands for drive D: on Windows as it stands for the home folder elsewhere.
+    if (!homeOverride().isEmpty())
+        return QDir::toNativeSeparators(homeOverride() + QStringLiteral("/WTG1/STATES.text"));
+    return QString::fromStdString(engine::resultsFilePath(QDir::toNativeSeparators(QDir::homePath()).toStdString()));
 }
 
 } // namespace framewizard

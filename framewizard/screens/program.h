@@ -17,7 +17,8 @@ FrameModel& frameModel();
 void setResultsHome(const QString& folder);
 QString resultsHome();
 
-// Full path of the results file for the current home folder.
+// Full path of the results file: "D:\WTG1\STATES.text" on Windows, else under
+// the home folder; under the folder tests set on every system.
 QString resultsFilePath();
 
 } // namespace framewizard

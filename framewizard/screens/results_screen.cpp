@@ -11,6 +11,7 @@
 #include "framewizard/engine/steps.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/picturescreen.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
@@ -185,7 +186,10 @@ void Form5::showSteps()
 void Form5::writeFile()
 {
     const std::string content = engine::resultsFileText(itemsOf(List1), itemsOf(List2));
-    const QString path = resultsFilePath();
+    // Without drive D: the user may take the same name under his documents instead.
+    const QString path = platform::fixedFileOrDocuments(resultsFilePath());
+    if (path.isEmpty())
+        return;
     if (auto error = engine::writeResultsFile(path.toStdString(), content))
         platform::dialogs().message(platform::fileFailureText(path, error->failure, error->oldFileKept));
 }

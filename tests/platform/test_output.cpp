@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -291,10 +292,15 @@ private slots:
                  QStringLiteral("无法写入文件 %1：文件夹不存在。").arg(QDir::toNativeSeparators(missing)));
     }
 
-    void suggestedPdfPathIsInTheHomeFolder()
+    // In the home folder; on Windows in the documents folder, where its users keep files.
+    void suggestedPdfPathIsInTheUsersFolder()
     {
         const QString path = platform::QtPrinter::suggestedPdfPath();
+#ifdef _WIN32
+        QCOMPARE(QFileInfo(path).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#else
         QCOMPARE(QFileInfo(path).absolutePath(), QDir::homePath());
+#endif
         QVERIFY(path.endsWith(QStringLiteral(".pdf")));
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("beamwizard-")));
     }

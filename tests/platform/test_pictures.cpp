@@ -282,6 +282,10 @@ private slots:
         auto* save = s->findChild<QPushButton*>(QStringLiteral("Command2"));
         QString asked;
         for (const char* name : {"m.png", "m.SVG", "m.pdf"}) {
+#ifndef SUITE_HAS_SVG  // a Windows build without Qt Svg refuses SVG (next test)
+            if (QByteArray(name).endsWith("SVG"))
+                continue;
+#endif
             const QString path = m_dir.filePath(QLatin1String(name));
             platform::setSavePathProvider([&](const QString& suggestion) {
                 asked = suggestion;
@@ -295,11 +299,13 @@ private slots:
         QImage png(m_dir.filePath(QStringLiteral("m.png")));
         QVERIFY(!png.isNull());
         QVERIFY(inkPixels(png) > 1000);
+#ifdef SUITE_HAS_SVG
         QFile svg(m_dir.filePath(QStringLiteral("m.SVG")));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QString svgText = QString::fromUtf8(svg.readAll());
         QVERIFY(svgText.contains(QStringLiteral(">50<")));
         QVERIFY(svgText.contains(QStringLiteral("弯矩图")));
+#endif
         const QString text = pdfText(m_dir.filePath(QStringLiteral("m.pdf")));
         if (text.isEmpty())
             QSKIP("pdftotext not usable here");
@@ -317,16 +323,27 @@ private slots:
         QCOMPARE(m_script.messages().size(), 1);
         QCOMPARE(m_script.messages().first(),
                  QStringLiteral("无法写入文件 %1：文件夹不存在。").arg(QDir::toNativeSeparators(missing)));
-        const QString odd = m_dir.filePath(QStringLiteral("a.bmp"));
-        platform::setSavePathProvider([&](const QString&) { return odd; });
-        QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_script.messages().size(), 2);
-        QVERIFY(m_script.messages().last().contains(QStringLiteral(".png、.svg 或 .pdf")));
-        QVERIFY(!QFile::exists(odd));
+        // Refused names make no file; a build without Qt Svg refuses SVG too.
+        QStringList refused{QStringLiteral("a.bmp")};
+#ifndef SUITE_HAS_SVG
+        refused << QStringLiteral("a.svg");
+#endif
+        for (const QString& name : refused) {
+            const QString odd = m_dir.filePath(name);
+            platform::setSavePathProvider([&](const QString&) { return odd; });
+            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY(!QFile::exists(odd));
+        }
+        const qsizetype shown = 1 + refused.size();
+        QCOMPARE(m_script.messages().size(), shown);
+        QVERIFY(m_script.messages().at(1).contains(QStringLiteral(".png、.svg 或 .pdf")));
+#ifndef SUITE_HAS_SVG
+        QVERIFY(m_script.messages().last().contains(QStringLiteral("不能保存SVG图形")));
+#endif
         // Cancelled: nothing happens.
         platform::setSavePathProvider([](const QString&) { return QString(); });
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_script.messages().size(), 2);
+        QCOMPARE(m_script.messages().size(), shown);
     }
 
     void printsOnePageWithTitle()

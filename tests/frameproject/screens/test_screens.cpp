@@ -1210,6 +1210,18 @@ private slots:
         QCOMPARE(chooseProjectFolder(root + QStringLiteral("/usr/bin"), data), data);
         QVERIFY(QFileInfo(data).isDir());
 
+        // Installed by the Windows installer: its uninstaller lies beside the program.
+        const QString programFiles = root + QStringLiteral("/Program Files/planeframes");
+        QVERIFY(QDir().mkpath(programFiles));
+        QCOMPARE(chooseProjectFolder(programFiles, data), programFiles);
+        QFile uninstaller(programFiles + QStringLiteral("/uninstall.exe"));
+        QVERIFY(uninstaller.open(QIODevice::WriteOnly));
+        uninstaller.close();
+        QCOMPARE(chooseProjectFolder(programFiles, data), data);
+
+        // A program folder that cannot take files: here a "folder" that is a file.
+        QCOMPARE(chooseProjectFolder(uninstaller.fileName(), data), data);
+
         // A folder without write permission (root writes anywhere, so only checked for others).
         QFile::setPermissions(build, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (!QFileInfo(build).isWritable())

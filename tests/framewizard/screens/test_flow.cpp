@@ -326,7 +326,8 @@ void FlowTest::unwritableResultsFolderNamesPathAndReason()
     click(f5->Command3);
     const QStringList shown = session->dialogs.messages();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(blocker + QStringLiteral("/WTG1/STATES.text")), qPrintable(shown.first()));
+    const QString path = QDir::toNativeSeparators(blocker + QStringLiteral("/WTG1/STATES.text"));
+    QVERIFY2(shown.first().contains(path), qPrintable(shown.first()));
     QVERIFY(shown.first().contains(QStringLiteral("无法")));
     QVERIFY(f5->isVisible());
     QCOMPARE(f5->List1->count(), 3);

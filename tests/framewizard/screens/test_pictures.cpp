@@ -162,6 +162,10 @@ private slots:
         auto* save = s->findChild<QPushButton*>(QStringLiteral("Command2"));
         const QString value = text(std::abs(driver::PortalFrame::forces[3][1]));  // "25.05"
         for (const char* name : {"moment.png", "moment.svg", "moment.pdf"}) {
+#ifndef SUITE_HAS_SVG  // a Windows build without Qt Svg saves PNG and PDF only
+            if (QByteArray(name).endsWith("svg"))
+                continue;
+#endif
             const QString path = session->home.filePath(QLatin1String(name));
             platform::setSavePathProvider([path](const QString&) { return path; });
             click(save);
@@ -170,9 +174,11 @@ private slots:
         QVERIFY(session->dialogs.messages().isEmpty());
         QImage png(session->home.filePath(QStringLiteral("moment.png")));
         QVERIFY(!png.isNull() && png.width() >= 800);
+#ifdef SUITE_HAS_SVG
         QFile svg(session->home.filePath(QStringLiteral("moment.svg")));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(svg.readAll()).contains(QStringLiteral(">%1<").arg(value)));
+#endif
         QProcess toText;
         toText.start(QStringLiteral("pdftotext"), {session->home.filePath(QStringLiteral("moment.pdf")), QStringLiteral("-")});
         if (!toText.waitForFinished(20000) || toText.exitCode() != 0)

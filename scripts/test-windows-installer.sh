@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a scratch Wine prefix on a virtual display:
+# a silent install (/S) under Program Files with its Start-menu entries; each
+# program started from the installed folder with the windows platform plugin,
+# waited for by its first window's title and photographed into <shots dir>;
+# a project file saved in the program folder in between; a silent uninstall that
+# leaves none of its own files and keeps that project file.
+# Usage: test-windows-installer.sh <setup.exe> <scratch dir> <shots dir>
+set -euo pipefail
+
+setup="$(realpath "$1")"; work="$(realpath -m "$2")"; shots="$(realpath -m "$3")"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export QT_QPA_PLATFORM=windows
+unset QT_LOGGING_RULES
+
+fail() { echo "test-windows-installer: $*" >&2; exit 1; }
+
+rm -rf "$work" && mkdir -p "$work" "$shots"
+env -u DISPLAY "$wine" wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+
+# A display of our own: the first free number from 90 on.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap '"$wineserver" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY=":$display"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+"$wine" "$setup" /S
+"$wineserver" -w
+
+inst="$WINEPREFIX/drive_c/Program Files/planeframes"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/平面杆系结构分析"
+for f in framewizard.exe beamwizard.exe frameproject.exe uninstall.exe platforms/qwindows.dll; do
+  [ -f "$inst/$f" ] || fail "not installed: $f"
+done
+for f in 平面刚架分析向导 连续梁分析 平面刚架工程分析 卸载平面杆系结构分析; do
+  [ -f "$menu/$f.lnk" ] || fail "no Start-menu entry $f"
+done
+(cd "$inst" && find . -type f | sort) > "$work/installed.txt"
+echo "installed: $(wc -l < "$work/installed.txt") files in Program Files\\planeframes"
+
+# Each program from its installed place: its first window, by title.
+declare -A titles=([framewizard]="启动窗口" [beamwizard]="起动窗口" [frameproject]="启动窗口")
+for app in framewizard beamwizard frameproject; do
+  "$wine" "C:\\Program Files\\planeframes\\$app.exe" >"$work/$app.log" 2>&1 &
+  pid=$!
+  id=""
+  for _ in $(seq 120); do
+    id="$(xdotool search --onlyvisible --name "^${titles[$app]}\$" 2>/dev/null | head -n1 || true)"
+    [ -n "$id" ] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$work/$app.log" >&2; fail "$app ended before showing a window"; }
+    sleep 1
+  done
+  [ -n "$id" ] || fail "$app showed no window \"${titles[$app]}\" within 120 s"
+  sleep 2   # let it paint
+  import -window "$id" "$shots/$app.png"
+  echo "started: $app, window \"${titles[$app]}\" -> $shots/$app.png"
+  "$wineserver" -k
+  wait "$pid" 2>/dev/null || true
+done
+
+# A project kept in the program folder, as a user may save one there.
+project="$inst/我的刚架.txt"
+printf '2 1\r\n' > "$project"
+
+"$wine" "$inst/uninstall.exe" /S
+"$wineserver" -w
+left="$(cd "$inst" && find . -type f | sort)"
+[ "$left" = "./我的刚架.txt" ] || fail "after uninstalling the program folder holds: $left"
+[ ! -e "$menu" ] || fail "the Start-menu folder is still there"
+while read -r f; do
+  [ ! -e "$inst/$f" ] || fail "left behind: $f"
+done < "$work/installed.txt"
+echo "uninstalled: every installed file removed, the project file kept"
