@@ -50,11 +50,11 @@ std::size_t displayWidth(std::string_view text)
 
 void StepText::line(std::string_view text)
 {
-    if (!m_current.empty())
+    if (!current_.empty())
         endLine();
-    m_text += text;
-    m_text += '\n';
-    ++m_lines;
+    text_ += text;
+    text_ += '\n';
+    ++lines_;
 }
 
 void StepText::heading(std::string_view text)
@@ -69,20 +69,20 @@ void StepText::cell(std::string_view text, std::size_t width, bool right)
     const std::size_t used = displayWidth(text);
     const std::size_t pad = used < width ? width - used : 0;
     if (right)
-        m_current.append(pad, ' ');
-    m_current += text;
+        current_.append(pad, ' ');
+    current_ += text;
     if (!right)
-        m_current.append(pad, ' ');
+        current_.append(pad, ' ');
 }
 
 void StepText::endLine()
 {
-    while (!m_current.empty() && m_current.back() == ' ')
-        m_current.pop_back();
-    m_text += m_current;
-    m_text += '\n';
-    m_current.clear();
-    ++m_lines;
+    while (!current_.empty() && current_.back() == ' ')
+        current_.pop_back();
+    text_ += current_;
+    text_ += '\n';
+    current_.clear();
+    ++lines_;
 }
 
 void StepText::matrix(std::string_view name, std::span<const long> rows, std::span<const long> columns,

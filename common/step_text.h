@@ -56,14 +56,14 @@ public:
     // name = (v1, v2, ...) on one or more lines, kStepBlock numbers a line.
     void vector(std::string_view name, std::span<const double> values);
 
-    const std::string& text() const { return m_text; }
-    std::string take() { return std::move(m_text); }
-    std::size_t lines() const { return m_lines; }
+    const std::string& text() const { return text_; }
+    std::string take() { return std::move(text_); }
+    std::size_t lines() const { return lines_; }
 
 private:
-    std::string m_text;
-    std::string m_current;
-    std::size_t m_lines = 0;
+    std::string text_;
+    std::string current_;
+    std::size_t lines_ = 0;
 };
 
 // The whole report: its title, the line on signs, then the sections in order.

@@ -84,23 +84,23 @@ QString QtDialogs::input(const QString& prompt)
 
 void ScriptedDialogs::queueAnswer(bool yes)
 {
-    m_answers.push_back(yes);
+    answers_.push_back(yes);
 }
 
 void ScriptedDialogs::queueInput(const QString& text)
 {
-    m_inputs.push_back(text);
+    inputs_.push_back(text);
 }
 
 void ScriptedDialogs::setOnShown(std::function<void(const Shown&)> callback)
 {
-    m_onShown = std::move(callback);
+    onShown_ = std::move(callback);
 }
 
 QStringList ScriptedDialogs::textsOf(Kind kind) const
 {
     QStringList texts;
-    for (const Shown& box : m_shown) {
+    for (const Shown& box : shown_) {
         if (box.kind == kind)
             texts << box.text;
     }
@@ -124,16 +124,16 @@ QStringList ScriptedDialogs::prompts() const
 
 void ScriptedDialogs::clear()
 {
-    m_shown.clear();
-    m_answers.clear();
-    m_inputs.clear();
+    shown_.clear();
+    answers_.clear();
+    inputs_.clear();
 }
 
 void ScriptedDialogs::record(Kind kind, const QString& text)
 {
-    m_shown.append({kind, text});
-    if (m_onShown)
-        m_onShown(m_shown.back());
+    shown_.append({kind, text});
+    if (onShown_)
+        onShown_(shown_.back());
 }
 
 void ScriptedDialogs::message(const QString& text)
@@ -143,20 +143,20 @@ void ScriptedDialogs::message(const QString& text)
 
 bool ScriptedDialogs::question(const QString& text)
 {
-    if (m_answers.empty())
+    if (answers_.empty())
         qFatal("ScriptedDialogs: question without a queued answer: %s", qUtf8Printable(text));
-    const bool yes = m_answers.front();
-    m_answers.pop_front();
+    const bool yes = answers_.front();
+    answers_.pop_front();
     record(Kind::Question, text);
     return yes;
 }
 
 QString ScriptedDialogs::input(const QString& prompt)
 {
-    if (m_inputs.empty())
+    if (inputs_.empty())
         qFatal("ScriptedDialogs: input box without a queued answer: %s", qUtf8Printable(prompt));
-    const QString text = m_inputs.front();
-    m_inputs.pop_front();
+    const QString text = inputs_.front();
+    inputs_.pop_front();
     record(Kind::Input, prompt);
     return text;
 }

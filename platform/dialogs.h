@@ -72,11 +72,11 @@ public:
     // field's text while the message is up.
     void setOnShown(std::function<void(const Shown&)> callback);
 
-    const QList<Shown>& shown() const { return m_shown; }
+    const QList<Shown>& shown() const { return shown_; }
     QStringList messages() const;  // texts of message() boxes only
     QStringList questions() const; // texts of question() boxes only
     QStringList prompts() const;   // prompts of input() boxes only
-    int pendingAnswers() const { return int(m_answers.size() + m_inputs.size()); }
+    int pendingAnswers() const { return int(answers_.size() + inputs_.size()); }
     void clear(); // forgets shown boxes and queued answers
 
     void message(const QString& text) override;
@@ -87,10 +87,10 @@ private:
     QStringList textsOf(Kind kind) const;
     void record(Kind kind, const QString& text);
 
-    QList<Shown> m_shown;
-    std::deque<bool> m_answers;
-    std::deque<QString> m_inputs;
-    std::function<void(const Shown&)> m_onShown;
+    QList<Shown> shown_;
+    std::deque<bool> answers_;
+    std::deque<QString> inputs_;
+    std::function<void(const Shown&)> onShown_;
 };
 
 } // namespace platform

@@ -67,33 +67,33 @@ int keypadKey(int key)
 class KeyPressFilter final : public QObject
 {
 public:
-    KeyPressFilter(QWidget* widget, KeyPressHandler handler) : QObject(widget), m_handler(std::move(handler)) {}
-    void setHandler(KeyPressHandler handler) { m_handler = std::move(handler); }
+    KeyPressFilter(QWidget* widget, KeyPressHandler handler) : QObject(widget), handler_(std::move(handler)) {}
+    void setHandler(KeyPressHandler handler) { handler_ = std::move(handler); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !m_handler)
+        if (event->type() != QEvent::KeyPress || !handler_)
             return false;
         // The handler may show a modal box; keep it alive even if replaced meanwhile.
-        const KeyPressHandler handler = m_handler;
+        const KeyPressHandler handler = handler_;
         return handler(virtualKey(*static_cast<QKeyEvent*>(event)));
     }
 
 private:
-    KeyPressHandler m_handler;
+    KeyPressHandler handler_;
 };
 
 class CharacterFilterObject final : public QObject
 {
 public:
-    CharacterFilterObject(QWidget* widget, CharacterFilter keep) : QObject(widget), m_keep(std::move(keep)) {}
-    void setFilter(CharacterFilter keep) { m_keep = std::move(keep); }
+    CharacterFilterObject(QWidget* widget, CharacterFilter keep) : QObject(widget), keep_(std::move(keep)) {}
+    void setFilter(CharacterFilter keep) { keep_ = std::move(keep); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (!m_keep)
+        if (!keep_)
             return false;
         if (event->type() == QEvent::InputMethod) {
             // Text committed by an input method (a Chinese one commits "－",
@@ -103,7 +103,7 @@ protected:
             const QString committed = im->commitString();
             if (committed.isEmpty())
                 return false;
-            const CharacterFilter keep = m_keep;
+            const CharacterFilter keep = keep_;
             QString kept;
             for (const QChar c : committed) {
                 if (keep(c))
@@ -119,12 +119,12 @@ protected:
         const QChar character = typedCharacter(*key);
         if (character.isNull())
             return false;
-        const CharacterFilter keep = m_keep;
+        const CharacterFilter keep = keep_;
         return !keep(character);
     }
 
 private:
-    CharacterFilter m_keep;
+    CharacterFilter keep_;
 };
 
 template <class Filter, class Function>

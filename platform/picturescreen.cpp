@@ -36,9 +36,9 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
     // Resizable, unlike the fixed-size screens.
     makeResizable(7200, 4800);
 
-    m_view = new PictureView(this);
-    m_view->setObjectName(QStringLiteral("Picture1"));
-    m_view->setAccessibleName(QStringLiteral("结构图形"));
+    view_ = new PictureView(this);
+    view_->setObjectName(QStringLiteral("Picture1"));
+    view_->setAccessibleName(QStringLiteral("结构图形"));
 
     auto* group = new QButtonGroup(this);
     auto* choices = new QHBoxLayout;
@@ -51,25 +51,25 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
         option->setFont(optionFont);
         group->addButton(option, i);
         choices->addWidget(option);
-        m_options[std::size_t(i)] = option;
+        options_[std::size_t(i)] = option;
     }
-    m_options[0]->setChecked(true);
-    m_values = new QCheckBox(QStringLiteral("显示数值"), this);
-    m_values->setObjectName(QStringLiteral("Check1"));
-    m_values->setAccessibleName(m_values->text());
-    m_values->setFont(optionFont);
-    m_values->setChecked(true);
+    options_[0]->setChecked(true);
+    values_ = new QCheckBox(QStringLiteral("显示数值"), this);
+    values_->setObjectName(QStringLiteral("Check1"));
+    values_->setAccessibleName(values_->text());
+    values_->setFont(optionFont);
+    values_->setChecked(true);
     choices->addSpacing(toPixelsX(300));
-    choices->addWidget(m_values);
+    choices->addWidget(values_);
     choices->addStretch(1);
 
-    m_print = makeRowButton(this, choices, QStringLiteral("Command1"), QStringLiteral("打印"));
-    m_save = makeRowButton(this, choices, QStringLiteral("Command2"), QStringLiteral("保存图片"));
-    m_back = makeRowButton(this, choices, QStringLiteral("Command3"), QStringLiteral("返回"));
+    print_ = makeRowButton(this, choices, QStringLiteral("Command1"), QStringLiteral("打印"));
+    save_ = makeRowButton(this, choices, QStringLiteral("Command2"), QStringLiteral("保存图片"));
+    back_ = makeRowButton(this, choices, QStringLiteral("Command3"), QStringLiteral("返回"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(toPixelsX(120), toPixelsY(120), toPixelsX(120), toPixelsY(120));
-    layout->addWidget(m_view, 1);
+    layout->addWidget(view_, 1);
     layout->addLayout(choices);
     applyBackground();
 
@@ -77,39 +77,39 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
         if (on)
             choose(PictureKind(id));
     });
-    connect(m_values, &QCheckBox::toggled, this, [this] { show(); });
-    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_back, &QPushButton::clicked, this, [this] { goBack(); });
+    connect(values_, &QCheckBox::toggled, this, [this] { show(); });
+    connect(print_, &QPushButton::clicked, this, [this] { print(); });
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(back_, &QPushButton::clicked, this, [this] { goBack(); });
 }
 
 PictureScreen::~PictureScreen() = default;
 
 void PictureScreen::setPictures(PictureMaker maker)
 {
-    m_maker = std::move(maker);
+    maker_ = std::move(maker);
     refresh();
 }
 
 void PictureScreen::setPictureSet(std::shared_ptr<const drawing::PictureSet> set)
 {
-    m_maker = nullptr;
-    m_shown = false;
-    m_quiet = true;
+    maker_ = nullptr;
+    shown_ = false;
+    quiet_ = true;
     for (int i = 0; i < kPictureKinds; ++i)
         setAvailable(PictureKind(i), set && set->available(PictureKind(i)));
-    m_quiet = false;
+    quiet_ = false;
     if (set)
-        m_maker = [set](PictureKind kind, const drawing::Options& options) { return set->build(kind, options); };
+        maker_ = [set](PictureKind kind, const drawing::Options& options) { return set->build(kind, options); };
     refresh();
 }
 
 void PictureScreen::setAvailable(PictureKind kind, bool available)
 {
-    m_options[std::size_t(kind)]->setEnabled(available);
-    if (!available && m_chosen == kind) {
+    options_[std::size_t(kind)]->setEnabled(available);
+    if (!available && chosen_ == kind) {
         for (int i = 0; i < kPictureKinds; ++i) {
-            if (m_options[std::size_t(i)]->isEnabled()) {
+            if (options_[std::size_t(i)]->isEnabled()) {
                 choose(PictureKind(i));
                 return;
             }
@@ -119,64 +119,64 @@ void PictureScreen::setAvailable(PictureKind kind, bool available)
 
 bool PictureScreen::isAvailable(PictureKind kind) const
 {
-    return m_options[std::size_t(kind)]->isEnabled();
+    return options_[std::size_t(kind)]->isEnabled();
 }
 
 void PictureScreen::setReturnAction(std::function<void()> action)
 {
-    m_return = std::move(action);
+    return_ = std::move(action);
 }
 
 void PictureScreen::choose(PictureKind kind)
 {
-    QRadioButton* option = m_options[std::size_t(kind)];
+    QRadioButton* option = options_[std::size_t(kind)];
     if (!option->isEnabled())
         return;
-    m_chosen = kind;
+    chosen_ = kind;
     if (!option->isChecked()) {
         option->setChecked(true);  // comes back here through the group, which draws
         return;
     }
-    if (!m_quiet)
+    if (!quiet_)
         show();
 }
 
 void PictureScreen::show()
 {
-    if (m_shown && m_shownKind == m_chosen && m_shownValues == m_values->isChecked())
+    if (shown_ && shownKind_ == chosen_ && shownValues_ == values_->isChecked())
         return;
     refresh();
 }
 
 void PictureScreen::refresh()
 {
-    m_shown = true;
-    m_shownKind = m_chosen;
-    m_shownValues = m_values->isChecked();
-    if (!m_maker) {
-        m_view->setDrawing({});
+    shown_ = true;
+    shownKind_ = chosen_;
+    shownValues_ = values_->isChecked();
+    if (!maker_) {
+        view_->setDrawing({});
         return;
     }
     drawing::Options options;
-    options.showValues = m_values->isChecked();
+    options.showValues = values_->isChecked();
     try {
-        m_view->setDrawing(m_maker(m_chosen, options));
+        view_->setDrawing(maker_(chosen_, options));
     } catch (const std::exception&) {
-        m_view->setDrawing({});
+        view_->setDrawing({});
         dialogs().message(QStringLiteral("图形太大，无法显示。"));
     }
 }
 
 QString PictureScreen::title() const
 {
-    return QStringLiteral("%1  %2").arg(programName(), pictureCaption(m_chosen));
+    return QStringLiteral("%1  %2").arg(programName(), pictureCaption(chosen_));
 }
 
 void PictureScreen::goBack()
 {
     hideScreen();
-    if (m_return)
-        m_return();
+    if (return_)
+        return_();
 }
 
 void PictureScreen::closeBoxPressed()
@@ -187,19 +187,19 @@ void PictureScreen::closeBoxPressed()
 
 void PictureScreen::print()
 {
-    picturePrinter().printPicture(m_view->drawing(), title());
+    picturePrinter().printPicture(view_->drawing(), title());
 }
 
 void PictureScreen::save()
 {
     const QString name = programName().isEmpty() ? QStringLiteral("结构图形") : programName();
     const QString suggestion =
-        QDir::home().filePath(QStringLiteral("%1-%2.png").arg(name, pictureCaption(m_chosen)));
+        QDir::home().filePath(QStringLiteral("%1-%2.png").arg(name, pictureCaption(chosen_)));
     const QString path = askSavePath(suggestion);
     if (path.isEmpty())
         return;
     QString reason;
-    if (!savePicture(m_view->drawing(), path, title(), &reason))
+    if (!savePicture(view_->drawing(), path, title(), &reason))
         dialogs().message(reason);
 }
 

@@ -65,11 +65,11 @@ public:
     void setReturnAction(std::function<void()> action);
 
     void choose(PictureKind kind);
-    PictureKind chosen() const { return m_chosen; }
+    PictureKind chosen() const { return chosen_; }
     // Draws the current picture again (after the model changed).
     void refresh();
 
-    PictureView* view() const { return m_view; }
+    PictureView* view() const { return view_; }
     // The print title: program name and picture name.
     QString title() const;
 
@@ -83,19 +83,19 @@ private:
     // Builds the chosen picture unless it is already shown for the current maker.
     void show();
 
-    PictureMaker m_maker;
-    std::function<void()> m_return;
-    PictureKind m_chosen = PictureKind::StructureAndLoads;
-    bool m_shown = false;      // the view holds the chosen picture for the current maker and options
-    bool m_quiet = false;      // while a set arrives: choose without building
-    bool m_shownValues = true;
-    PictureKind m_shownKind = PictureKind::StructureAndLoads;
-    std::array<QRadioButton*, kPictureKinds> m_options{};
-    QCheckBox* m_values = nullptr;
-    QPushButton* m_print = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_back = nullptr;
-    PictureView* m_view = nullptr;
+    PictureMaker maker_;
+    std::function<void()> return_;
+    PictureKind chosen_ = PictureKind::StructureAndLoads;
+    bool shown_ = false;      // the view holds the chosen picture for the current maker and options
+    bool quiet_ = false;      // while a set arrives: choose without building
+    bool shownValues_ = true;
+    PictureKind shownKind_ = PictureKind::StructureAndLoads;
+    std::array<QRadioButton*, kPictureKinds> options_{};
+    QCheckBox* values_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* back_ = nullptr;
+    PictureView* view_ = nullptr;
 };
 
 } // namespace platform

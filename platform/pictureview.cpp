@@ -133,53 +133,53 @@ QFont labelFont(double pixelHeight)
 class GlyphText
 {
 public:
-    explicit GlyphText(const QFont& font) : m_raw(QRawFont::fromFont(font)) {}
+    explicit GlyphText(const QFont& font) : raw_(QRawFont::fromFont(font)) {}
 
     // Glyphs and width of `text`; false when a character has no glyph here.
     bool layout(const QString& text, QGlyphRun& run, double& width)
     {
-        if (!m_raw.isValid())
+        if (!raw_.isValid())
             return false;
-        m_glyphs.resize(text.size());
-        m_positions.resize(text.size());
+        glyphs_.resize(text.size());
+        positions_.resize(text.size());
         double x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar ch = text.at(i);
             if (ch.isSurrogate())
                 return false;
-            auto it = m_cache.constFind(ch.unicode());
-            if (it == m_cache.constEnd()) {
+            auto it = cache_.constFind(ch.unicode());
+            if (it == cache_.constEnd()) {
                 quint32 glyph = 0;
                 int count = 1;
-                m_raw.glyphIndexesForChars(&ch, 1, &glyph, &count);
+                raw_.glyphIndexesForChars(&ch, 1, &glyph, &count);
                 double advance = -1;
                 if (count == 1 && glyph != 0) {
-                    const QList<QPointF> adv = m_raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+                    const QList<QPointF> adv = raw_.advancesForGlyphIndexes(QList<quint32>{glyph});
                     advance = adv.isEmpty() ? -1 : adv.first().x();
                 }
-                it = m_cache.insert(ch.unicode(), {glyph, advance});
+                it = cache_.insert(ch.unicode(), {glyph, advance});
             }
             if (it->second < 0)
                 return false;
-            m_glyphs[i] = it->first;
-            m_positions[i] = QPointF(x, 0);
+            glyphs_[i] = it->first;
+            positions_[i] = QPointF(x, 0);
             x += it->second;
         }
-        run.setRawFont(m_raw);
-        run.setGlyphIndexes(m_glyphs);
-        run.setPositions(m_positions);
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
         width = x;
         return true;
     }
 
-    double ascent() const { return m_raw.ascent(); }
-    double height() const { return m_raw.ascent() + m_raw.descent(); }
+    double ascent() const { return raw_.ascent(); }
+    double height() const { return raw_.ascent() + raw_.descent(); }
 
 private:
-    QRawFont m_raw;
-    QHash<char16_t, std::pair<quint32, double>> m_cache;
-    QList<quint32> m_glyphs;
-    QList<QPointF> m_positions;
+    QRawFont raw_;
+    QHash<char16_t, std::pair<quint32, double>> cache_;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
 };
 
 bool rasterDevice(const QPainter& painter)
@@ -521,7 +521,7 @@ PictureView::~PictureView() = default;
 
 void PictureView::setDrawing(drawing::Drawing picture)
 {
-    m_drawing = std::move(picture);
+    drawing_ = std::move(picture);
     update();
 }
 
@@ -529,7 +529,7 @@ void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    paintDrawing(painter, m_drawing, QRectF(rect()));
+    paintDrawing(painter, drawing_, QRectF(rect()));
 }
 
 // ---- printing --------------------------------------------------------------
@@ -558,27 +558,27 @@ void CapturePicturePrinter::printPicture(const drawing::Drawing& picture, const 
     page.title = title;
     for (const drawing::Label& l : picture.labels)
         page.labels << QString::fromStdString(l.text);
-    m_pages.append(page);
+    pages_.append(page);
 }
 
 void QtPicturePrinter::setPdfPathProvider(std::function<QString()> provider)
 {
-    m_pdfPath = std::move(provider);
+    pdfPath_ = std::move(provider);
 }
 
 void QtPicturePrinter::setUseDefaultPrinter(bool use)
 {
-    m_useDefaultPrinter = use;
+    useDefaultPrinter_ = use;
 }
 
 void QtPicturePrinter::printPicture(const drawing::Drawing& picture, const QString& title)
 {
-    const bool printerThere = m_useDefaultPrinter && !QPrinterInfo::defaultPrinter().isNull();
+    const bool printerThere = useDefaultPrinter_ && !QPrinterInfo::defaultPrinter().isNull();
     QString pdfPath;
     if (!printerThere) {
         if (!dialogs().question(QStringLiteral("没有找到默认打印机，无法打印。是否把打印内容保存为PDF文件？")))
             return;
-        pdfPath = m_pdfPath ? m_pdfPath() : askPdfPath();
+        pdfPath = pdfPath_ ? pdfPath_() : askPdfPath();
         if (pdfPath.isEmpty())
             return;
     }

@@ -56,13 +56,13 @@ public:
     ~PictureView() override;
 
     void setDrawing(drawing::Drawing picture);
-    const drawing::Drawing& drawing() const { return m_drawing; }
+    const drawing::Drawing& drawing() const { return drawing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    drawing::Drawing m_drawing;
+    drawing::Drawing drawing_;
 };
 
 // Printing one picture on one page, behind a replaceable interface.
@@ -90,10 +90,10 @@ public:
         QStringList labels;  // texts of the picture's labels, in order
     };
     void printPicture(const drawing::Drawing& picture, const QString& title) override;
-    const QList<Page>& pages() const { return m_pages; }
+    const QList<Page>& pages() const { return pages_; }
 
 private:
-    QList<Page> m_pages;
+    QList<Page> pages_;
 };
 
 // The default printer, landscape when the picture is wide. Without a default
@@ -109,8 +109,8 @@ public:
     void setUseDefaultPrinter(bool use);
 
 private:
-    std::function<QString()> m_pdfPath;
-    bool m_useDefaultPrinter = true;
+    std::function<QString()> pdfPath_;
+    bool useDefaultPrinter_ = true;
 };
 
 QtPicturePrinter& systemPicturePrinter();

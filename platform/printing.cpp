@@ -67,59 +67,59 @@ QtPrinter& systemPrinter()
 
 void CapturePrinter::printLine(const QList<TextItem>& items)
 {
-    m_open = true;
-    m_statements.append(items);
-    m_current << TextLayout::plainLines(items);
+    open_ = true;
+    statements_.append(items);
+    current_ << TextLayout::plainLines(items);
 }
 
 void CapturePrinter::printText(const QString& text)
 {
-    m_open = true;
-    m_current << TextLayout::splitLines(text);
+    open_ = true;
+    current_ << TextLayout::splitLines(text);
 }
 
 void CapturePrinter::endJob()
 {
-    if (!m_open)
+    if (!open_)
         return;
-    m_jobs.append(m_current);
-    m_current.clear();
-    m_open = false;
+    jobs_.append(current_);
+    current_.clear();
+    open_ = false;
 }
 
 QStringList CapturePrinter::allLines() const
 {
     QStringList lines;
-    for (const QStringList& job : m_jobs)
+    for (const QStringList& job : jobs_)
         lines << job;
-    lines << m_current;
+    lines << current_;
     return lines;
 }
 
 void CapturePrinter::clear()
 {
-    m_jobs.clear();
-    m_current.clear();
-    m_statements.clear();
-    m_open = false;
+    jobs_.clear();
+    current_.clear();
+    statements_.clear();
+    open_ = false;
 }
 
 // ---- PrintDevice ---------------------------------------------------------
 
-PrintDevice::PrintDevice(const QString& pdfPath, const QString& title) : m_pdfPath(pdfPath)
+PrintDevice::PrintDevice(const QString& pdfPath, const QString& title) : pdfPath_(pdfPath)
 {
-    if (m_pdfPath.isEmpty()) {
+    if (pdfPath_.isEmpty()) {
         auto printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         printer->setDocName(title);
-        m_device = std::move(printer);
+        device_ = std::move(printer);
         return;
     }
-    m_pdf = std::make_unique<QBuffer>();
-    m_pdf->open(QIODevice::WriteOnly);
-    auto pdf = std::make_unique<QPdfWriter>(m_pdf.get());
+    pdf_ = std::make_unique<QBuffer>();
+    pdf_->open(QIODevice::WriteOnly);
+    auto pdf = std::make_unique<QPdfWriter>(pdf_.get());
     pdf->setTitle(title);
     pdf->setResolution(1200);  // as a HighResolution QPrinter
-    m_device = std::move(pdf);
+    device_ = std::move(pdf);
 }
 
 PrintDevice::~PrintDevice() = default;
@@ -128,9 +128,9 @@ std::optional<QString> PrintDevice::finish()
 {
     if (!toPdf())
         return std::nullopt;
-    m_device.reset();  // the writer flushes the document into the buffer
-    m_pdf->close();
-    return writeFileAtomically(m_pdfPath, m_pdf->data());
+    device_.reset();  // the writer flushes the document into the buffer
+    pdf_->close();
+    return writeFileAtomically(pdfPath_, pdf_->data());
 }
 
 // ---- QtPrinter -----------------------------------------------------------
@@ -151,7 +151,7 @@ struct QtPrinter::Job
 };
 
 QtPrinter::QtPrinter()
-    : m_pdfPath(askForPdfPath), m_font(platform::font(QStringLiteral("宋体"), 10.5))
+    : pdfPath_(askForPdfPath), font_(platform::font(QStringLiteral("宋体"), 10.5))
 {
 }
 
@@ -164,17 +164,17 @@ QtPrinter::~QtPrinter()
 
 void QtPrinter::setPdfPathProvider(std::function<QString()> provider)
 {
-    m_pdfPath = provider ? std::move(provider) : std::function<QString()>(askForPdfPath);
+    pdfPath_ = provider ? std::move(provider) : std::function<QString()>(askForPdfPath);
 }
 
 void QtPrinter::setUseDefaultPrinter(bool use)
 {
-    m_useDefaultPrinter = use;
+    useDefaultPrinter_ = use;
 }
 
 void QtPrinter::setFont(const QFont& font)
 {
-    m_font = font;
+    font_ = font;
 }
 
 QString QtPrinter::suggestedPdfPath()
@@ -186,24 +186,24 @@ QString QtPrinter::suggestedPdfPath()
 
 bool QtPrinter::jobOpen() const
 {
-    return m_job != nullptr;
+    return job_ != nullptr;
 }
 
 QtPrinter::Job& QtPrinter::job()
 {
-    if (m_job)
-        return *m_job;
-    m_job = std::make_unique<Job>();
-    const bool printerThere = m_useDefaultPrinter && !QPrinterInfo::defaultPrinter().isNull();
+    if (job_)
+        return *job_;
+    job_ = std::make_unique<Job>();
+    const bool printerThere = useDefaultPrinter_ && !QPrinterInfo::defaultPrinter().isNull();
     if (!printerThere) {
         if (dialogs().question(QStringLiteral("没有找到默认打印机，无法打印。是否把打印内容保存为PDF文件？"))) {
-            m_job->pdfPath = m_pdfPath ? m_pdfPath() : QString();
-            m_job->dropped = m_job->pdfPath.isEmpty();
+            job_->pdfPath = pdfPath_ ? pdfPath_() : QString();
+            job_->dropped = job_->pdfPath.isEmpty();
         } else {
-            m_job->dropped = true;
+            job_->dropped = true;
         }
     }
-    return *m_job;
+    return *job_;
 }
 
 void QtPrinter::printLine(const QList<TextItem>& items)
@@ -232,9 +232,9 @@ void QtPrinter::endJobQuietly()
 
 void QtPrinter::finish(bool tellUser)
 {
-    if (!m_job)
+    if (!job_)
         return;
-    const std::unique_ptr<Job> done = std::move(m_job);
+    const std::unique_ptr<Job> done = std::move(job_);
     if (done->dropped)
         return;
 
@@ -250,7 +250,7 @@ void QtPrinter::finish(bool tellUser)
         }
         return;
     }
-    TextLayout layout(m_font, device);
+    TextLayout layout(font_, device);
     for (const Job::Statement& statement : done->statements) {
         if (statement.isText)
             layout.printText(statement.text);

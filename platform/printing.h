@@ -67,23 +67,23 @@ public:
     void printLine(const QList<TextItem>& items) override;
     void printText(const QString& text) override;
     void endJob() override;
-    bool jobOpen() const override { return m_open; }
+    bool jobOpen() const override { return open_; }
 
     // Lines of every finished job, one list per job, in order.
-    const QList<QStringList>& jobs() const { return m_jobs; }
+    const QList<QStringList>& jobs() const { return jobs_; }
     // Lines of the job still open (empty when none is open).
-    const QStringList& openJob() const { return m_current; }
+    const QStringList& openJob() const { return current_; }
     // Every line printed, finished jobs and the open one, in order.
     QStringList allLines() const;
     // The items of every printLine() call, in order (columns as given).
-    const QList<QList<TextItem>>& statements() const { return m_statements; }
+    const QList<QList<TextItem>>& statements() const { return statements_; }
     void clear();
 
 private:
-    QList<QStringList> m_jobs;
-    QStringList m_current;
-    QList<QList<TextItem>> m_statements;
-    bool m_open = false;
+    QList<QStringList> jobs_;
+    QStringList current_;
+    QList<QList<TextItem>> statements_;
+    bool open_ = false;
 };
 
 // Qt Print Support on the default printer, PDF as fallback (see above).
@@ -107,7 +107,7 @@ public:
     void setUseDefaultPrinter(bool use);
     // Font of the printout; default "宋体" 10.5 points.
     void setFont(const QFont& font);
-    const QFont& font() const { return m_font; }
+    const QFont& font() const { return font_; }
 
     // The path suggested by the default provider: home folder,
     // "<program name>-打印-<date>-<time>.pdf".
@@ -118,10 +118,10 @@ private:
     Job& job(); // the open job, started (and its destination chosen) if none
     void finish(bool tellUser);
 
-    std::unique_ptr<Job> m_job;
-    std::function<QString()> m_pdfPath;
-    bool m_useDefaultPrinter = true;
-    QFont m_font;
+    std::unique_ptr<Job> job_;
+    std::function<QString()> pdfPath_;
+    bool useDefaultPrinter_ = true;
+    QFont font_;
 };
 
 // The paged device of one print: the default printer, or, for the PDF
@@ -136,16 +136,16 @@ public:
     PrintDevice(const PrintDevice&) = delete;
     PrintDevice& operator=(const PrintDevice&) = delete;
 
-    QPagedPaintDevice* device() const { return m_device.get(); }
-    bool toPdf() const { return !m_pdfPath.isEmpty(); }
+    QPagedPaintDevice* device() const { return device_.get(); }
+    bool toPdf() const { return !pdfPath_.isEmpty(); }
     // After the painter has ended: writes the PDF (nothing for the printer).
     // nullopt on success, else the Chinese sentence for the user.
     std::optional<QString> finish();
 
 private:
-    QString m_pdfPath;
-    std::unique_ptr<QBuffer> m_pdf;
-    std::unique_ptr<QPagedPaintDevice> m_device;
+    QString pdfPath_;
+    std::unique_ptr<QBuffer> pdf_;
+    std::unique_ptr<QPagedPaintDevice> device_;
 };
 
 // The real printer used by default (the one setPrinter(nullptr) restores).

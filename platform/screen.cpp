@@ -217,9 +217,9 @@ QFrame* Screen::addRule(int topTwips, const QColor& colour, int thicknessPixels)
 
 void Screen::setDefaultButton(QPushButton* button)
 {
-    if (m_defaultButton && m_defaultButton != button)
-        m_defaultButton->setDefault(false);
-    m_defaultButton = button;
+    if (defaultButton_ && defaultButton_ != button)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
     if (button) {
         // The routing above does the work; the button must not click itself twice.
         button->setAutoDefault(false);
@@ -229,7 +229,7 @@ void Screen::setDefaultButton(QPushButton* button)
 
 QPushButton* Screen::defaultButton() const
 {
-    return m_defaultButton;
+    return defaultButton_;
 }
 
 ScrollingHeading* Screen::scrollHeading(QLabel* label, int stepTwips, int intervalMs)
@@ -254,8 +254,8 @@ void Screen::closeBoxPressed()
 
 void Screen::showEvent(QShowEvent* event)
 {
-    if (!m_placed) {
-        m_placed = true;
+    if (!placed_) {
+        placed_ = true;
         if (const QScreen* display = QGuiApplication::primaryScreen()) {
             const QRect area = display->availableGeometry();
             // pos() is the frame's top-left corner; before the first show the

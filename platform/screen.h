@@ -113,8 +113,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPointer<QPushButton> m_defaultButton;
-    bool m_placed = false;
+    QPointer<QPushButton> defaultButton_;
+    bool placed_ = false;
 };
 
 // Ties a caption label to its field, list or combo box: the label becomes the

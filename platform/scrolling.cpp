@@ -8,22 +8,22 @@
 namespace platform {
 
 ScrollingHeading::ScrollingHeading(Screen* screen, QLabel* label, int stepTwips, int intervalMs)
-    : QObject(screen), m_screen(screen), m_label(label), m_timer(new QTimer(this)), m_step(stepTwips)
+    : QObject(screen), screen_(screen), label_(label), timer_(new QTimer(this)), step_(stepTwips)
 {
-    m_timer->setInterval(intervalMs);
-    connect(m_timer, &QTimer::timeout, this, &ScrollingHeading::tick);
-    m_timer->start();
+    timer_->setInterval(intervalMs);
+    connect(timer_, &QTimer::timeout, this, &ScrollingHeading::tick);
+    timer_->start();
 }
 
 void ScrollingHeading::tick()
 {
-    if (!m_screen || !m_label)
+    if (!screen_ || !label_)
         return;
-    const int moved = m_screen->left(m_label) - m_step;
-    if (moved < -m_screen->widthOf(m_label))
-        m_screen->setLeft(m_label, m_screen->outerWidth());
+    const int moved = screen_->left(label_) - step_;
+    if (moved < -screen_->widthOf(label_))
+        screen_->setLeft(label_, screen_->outerWidth());
     else
-        m_screen->setLeft(m_label, moved);
+        screen_->setLeft(label_, moved);
 }
 
 } // namespace platform

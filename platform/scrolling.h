@@ -27,15 +27,15 @@ public:
     // One step, as the timer does it (tests call it directly).
     void tick();
 
-    QTimer* timer() const { return m_timer; }
-    QLabel* label() const { return m_label; }
-    int step() const { return m_step; }
+    QTimer* timer() const { return timer_; }
+    QLabel* label() const { return label_; }
+    int step() const { return step_; }
 
 private:
-    Screen* m_screen;
-    QPointer<QLabel> m_label;
-    QTimer* m_timer;
-    int m_step;
+    Screen* screen_;
+    QPointer<QLabel> label_;
+    QTimer* timer_;
+    int step_;
 };
 
 } // namespace platform

@@ -71,9 +71,9 @@ StepsScreen::~StepsScreen() = default;
 
 void StepsScreen::setSteps(std::string utf8, const QString& fileName)
 {
-    m_text = std::move(utf8);
-    m_fileName = fileName;
-    Text1->setPlainText(QString::fromStdString(m_text));
+    text_ = std::move(utf8);
+    fileName_ = fileName;
+    Text1->setPlainText(QString::fromStdString(text_));
     Text1->moveCursor(QTextCursor::Start);
 }
 
@@ -90,14 +90,14 @@ StepsScreen* openSteps(Screen* from, std::string utf8, const QString& fileName, 
 
 void StepsScreen::setReturnAction(std::function<void()> action)
 {
-    m_return = std::move(action);
+    return_ = std::move(action);
 }
 
 void StepsScreen::goBack()
 {
     hideScreen();
-    if (m_return)
-        m_return();
+    if (return_)
+        return_();
 }
 
 void StepsScreen::closeBoxPressed()
@@ -114,7 +114,7 @@ void StepsScreen::print()
     const QFont before = real.font();
     if (onReal)
         real.setFont(stepsFont(9));
-    printer().printText(QString::fromStdString(common::wrapLines(m_text, kStepsPrintColumns)));
+    printer().printText(QString::fromStdString(common::wrapLines(text_, kStepsPrintColumns)));
     printer().endJob();
     if (onReal)
         real.setFont(before);
@@ -122,11 +122,11 @@ void StepsScreen::print()
 
 void StepsScreen::save()
 {
-    const QString name = m_fileName.isEmpty() ? QStringLiteral("计算过程") : m_fileName;
+    const QString name = fileName_.isEmpty() ? QStringLiteral("计算过程") : fileName_;
     const QString path = askTextSavePath(QDir::home().filePath(name + QStringLiteral(".txt")));
     if (path.isEmpty())
         return;
-    const std::string text = common::withCrLf(m_text);
+    const std::string text = common::withCrLf(text_);
     if (auto failure = writeFileAtomically(path, QByteArray::fromStdString(text)))
         dialogs().message(*failure);
 }

@@ -39,7 +39,7 @@ public:
 
     // The text shown, printed and saved, and the name suggested in the file box.
     void setSteps(std::string utf8, const QString& fileName);
-    const std::string& steps() const { return m_text; }
+    const std::string& steps() const { return text_; }
     // Runs after "返回" (or the close box) has hidden the screen.
     void setReturnAction(std::function<void()> action);
 
@@ -56,9 +56,9 @@ private:
     void print();
     void save();
 
-    std::string m_text;
-    QString m_fileName;
-    std::function<void()> m_return;
+    std::string text_;
+    QString fileName_;
+    std::function<void()> return_;
 };
 
 // Hides `from` and shows the steps screen with `utf8`; "返回" runs `back`.

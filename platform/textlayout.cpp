@@ -5,21 +5,21 @@
 
 namespace platform {
 
-TextLayout::TextLayout(const QFont& font, QPaintDevice* device) : m_font(font), m_device(device)
+TextLayout::TextLayout(const QFont& font, QPaintDevice* device) : font_(font), device_(device)
 {
     const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-    m_columnWidth = metrics.averageCharWidth();
-    if (m_columnWidth <= 0.0)
-        m_columnWidth = metrics.horizontalAdvance(QLatin1Char('x'));
-    if (m_columnWidth <= 0.0)
-        m_columnWidth = 1.0;
-    m_lineHeight = qMax(1.0, metrics.lineSpacing());
-    m_ascent = metrics.ascent();
+    columnWidth_ = metrics.averageCharWidth();
+    if (columnWidth_ <= 0.0)
+        columnWidth_ = metrics.horizontalAdvance(QLatin1Char('x'));
+    if (columnWidth_ <= 0.0)
+        columnWidth_ = 1.0;
+    lineHeight_ = qMax(1.0, metrics.lineSpacing());
+    ascent_ = metrics.ascent();
 }
 
 double TextLayout::advance(const QString& text) const
 {
-    const QFontMetricsF metrics = m_device ? QFontMetricsF(m_font, m_device) : QFontMetricsF(m_font);
+    const QFontMetricsF metrics = device_ ? QFontMetricsF(font_, device_) : QFontMetricsF(font_);
     return metrics.horizontalAdvance(text);
 }
 
@@ -27,32 +27,32 @@ void TextLayout::printLine(const QList<TextItem>& items)
 {
     double x = 0.0;
     for (const TextItem& item : items) {
-        const double target = (qMax(1, item.column) - 1) * m_columnWidth;
+        const double target = (qMax(1, item.column) - 1) * columnWidth_;
         // Half a pixel of tolerance keeps rounding of the advances from pushing
         // text that ends exactly at a column onto the next line.
         if (x > target + 0.5)
-            ++m_line;
+            ++line_;
         x = target;
         if (!item.text.isEmpty())
-            m_runs.append({m_line, x, item.text});
+            runs_.append({line_, x, item.text});
         x += advance(item.text);
     }
-    ++m_line;
+    ++line_;
 }
 
 void TextLayout::printText(const QString& text)
 {
     for (const QString& line : splitLines(text)) {
         if (!line.isEmpty())
-            m_runs.append({m_line, 0.0, line});
-        ++m_line;
+            runs_.append({line_, 0.0, line});
+        ++line_;
     }
 }
 
 void TextLayout::clear()
 {
-    m_runs.clear();
-    m_line = 0;
+    runs_.clear();
+    line_ = 0;
 }
 
 QStringList TextLayout::plainLines(const QList<TextItem>& items)

@@ -45,12 +45,12 @@ public:
     void printText(const QString& text);
     void clear(); // no runs; the position returns to the top-left corner
 
-    const QList<TextRun>& runs() const { return m_runs; }
-    int lineCount() const { return m_line; } // lines ended so far
-    double columnWidth() const { return m_columnWidth; }
-    double lineHeight() const { return m_lineHeight; }
-    double ascent() const { return m_ascent; }
-    const QFont& font() const { return m_font; }
+    const QList<TextRun>& runs() const { return runs_; }
+    int lineCount() const { return line_; } // lines ended so far
+    double columnWidth() const { return columnWidth_; }
+    double lineHeight() const { return lineHeight_; }
+    double ascent() const { return ascent_; }
+    const QFont& font() const { return font_; }
 
     // A print statement as plain text, one character per column: blanks up to
     // each column; a new line when the text so far already passes it.
@@ -61,13 +61,13 @@ public:
 private:
     double advance(const QString& text) const;
 
-    QFont m_font;
-    QPaintDevice* m_device;
-    double m_columnWidth = 1.0;
-    double m_lineHeight = 1.0;
-    double m_ascent = 0.0;
-    QList<TextRun> m_runs;
-    int m_line = 0;
+    QFont font_;
+    QPaintDevice* device_;
+    double columnWidth_ = 1.0;
+    double lineHeight_ = 1.0;
+    double ascent_ = 0.0;
+    QList<TextRun> runs_;
+    int line_ = 0;
 };
 
 } // namespace platform

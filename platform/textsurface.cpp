@@ -10,36 +10,36 @@ namespace platform {
 TextSurface::TextSurface(QWidget* parent) : QWidget(parent)
 {
     QWidget::setFont(platform::font(QStringLiteral("宋体"), 9));
-    m_layout = std::make_unique<TextLayout>(font(), this);
+    layout_ = std::make_unique<TextLayout>(font(), this);
 }
 
 TextSurface::~TextSurface() = default;
 
 void TextSurface::printLine(const QList<TextItem>& items)
 {
-    m_statements.append({false, items, QString()});
-    m_layout->printLine(items);
+    statements_.append({false, items, QString()});
+    layout_->printLine(items);
     update();
 }
 
 void TextSurface::printText(const QString& text)
 {
-    m_statements.append({true, {}, text});
-    m_layout->printText(text);
+    statements_.append({true, {}, text});
+    layout_->printText(text);
     update();
 }
 
 void TextSurface::clear()
 {
-    m_statements.clear();
-    m_layout->clear();
+    statements_.clear();
+    layout_->clear();
     update();
 }
 
 QStringList TextSurface::lines() const
 {
     QStringList result;
-    for (const Statement& statement : m_statements) {
+    for (const Statement& statement : statements_) {
         if (statement.isText) {
             result << TextLayout::splitLines(statement.text);
         } else {
@@ -51,12 +51,12 @@ QStringList TextSurface::lines() const
 
 void TextSurface::relayout()
 {
-    m_layout = std::make_unique<TextLayout>(font(), this);
-    for (const Statement& statement : m_statements) {
+    layout_ = std::make_unique<TextLayout>(font(), this);
+    for (const Statement& statement : statements_) {
         if (statement.isText)
-            m_layout->printText(statement.text);
+            layout_->printText(statement.text);
         else
-            m_layout->printLine(statement.items);
+            layout_->printLine(statement.items);
     }
     update();
 }
@@ -64,12 +64,12 @@ void TextSurface::relayout()
 void TextSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(m_layout->font());
+    painter.setFont(layout_->font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const double height = m_layout->lineHeight();
-    for (const TextRun& run : m_layout->runs()) {
-        const double baseline = run.line * height + m_layout->ascent();
-        if (baseline - m_layout->ascent() > this->height())
+    const double height = layout_->lineHeight();
+    for (const TextRun& run : layout_->runs()) {
+        const double baseline = run.line * height + layout_->ascent();
+        if (baseline - layout_->ascent() > this->height())
             break; // the rest is below the surface
         painter.drawText(QPointF(run.x, baseline), run.text);
     }

@@ -26,7 +26,7 @@ public:
     void printText(const QString& text);
     void clear(); // empties the surface; the print position returns to the top left
 
-    const TextLayout& layout() const { return *m_layout; }
+    const TextLayout& layout() const { return *layout_; }
     // All drawn lines as plain text (items joined, blanks up to their columns as
     // if one column were one character); for tests.
     QStringList lines() const;
@@ -44,8 +44,8 @@ private:
     };
     void relayout();
 
-    std::unique_ptr<TextLayout> m_layout;
-    QList<Statement> m_statements; // kept to lay the text out again after a font change
+    std::unique_ptr<TextLayout> layout_;
+    QList<Statement> statements_; // kept to lay the text out again after a font change
 };
 
 } // namespace platform

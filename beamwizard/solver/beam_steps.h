@@ -25,7 +25,7 @@ public:
     std::string text() const;
 
 private:
-    common::StepText m_out;
+    common::StepText out_;
 };
 
 }  // namespace beamwizard

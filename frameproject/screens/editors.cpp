@@ -89,10 +89,10 @@ RecordEditor::RecordEditor(const Layout& layout, const std::vector<FieldLayout>&
             platform::makeField(this, entry.name, label, layout.controlLeft, entry.top, kComboWidth, layout.fieldHeight,
                                 fieldStyle());
         keepCaptionWhole(label);
-        m_fields.push_back(field);
+        fields_.push_back(field);
     }
 
-    m_store = platform::makeButton(this, layout.storeName, QStringLiteral("确  定"),
+    store_ = platform::makeButton(this, layout.storeName, QStringLiteral("确  定"),
                                    layout.buttonLeft, layout.buttonTops[0], kButtonWidth, kButtonHeight, buttonStyle());
     Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"),
                                     layout.buttonLeft, layout.buttonTops[1], kButtonWidth, kButtonHeight, buttonStyle());
@@ -100,18 +100,18 @@ RecordEditor::RecordEditor(const Layout& layout, const std::vector<FieldLayout>&
                                     layout.buttonLeft, layout.buttonTops[2], kButtonWidth, kButtonHeight, buttonStyle());
 
     QWidget* previous = Combo1;
-    for (QLineEdit* field : m_fields) {
+    for (QLineEdit* field : fields_) {
         setTabOrder(previous, field);
         previous = field;
     }
     setTabOrder(previous, Command2);
-    setTabOrder(Command2, m_store);
-    setTabOrder(m_store, Command1);
+    setTabOrder(Command2, store_);
+    setTabOrder(store_, Command1);
     // Enter moves on to the next screen; what was typed and not stored is dropped.
     setDefaultButton(Command1);
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, &RecordEditor::selectionChanged);
-    connect(m_store, &QPushButton::clicked, this, &RecordEditor::store);
+    connect(store_, &QPushButton::clicked, this, &RecordEditor::store);
     connect(Command2, &QPushButton::clicked, this, [this] { back(); });
     connect(Command1, &QPushButton::clicked, this, [this] { next(); });
 }
@@ -124,14 +124,14 @@ void RecordEditor::load()
     for (int k = 1; k <= n; ++k)
         numbers.append(QString::number(k));
     Combo1->addItems(numbers); // selects entry 1, which shows it
-    if (!m_fields.empty())
-        m_fields.front()->setFocus();
+    if (!fields_.empty())
+        fields_.front()->setFocus();
 }
 
 void RecordEditor::selectionChanged(int index)
 {
     if (index < 0) {
-        for (QLineEdit* field : m_fields)
+        for (QLineEdit* field : fields_)
             field->clear();
         return;
     }

@@ -31,9 +31,9 @@ namespace {
 class ListSink final : public solver::ReportSink
 {
 public:
-    explicit ListSink(Form8& screen) : m_screen(screen) {}
+    explicit ListSink(Form8& screen) : screen_(screen) {}
 
-    void line(std::string_view text) override { m_lines.emplace_back(text); }
+    void line(std::string_view text) override { lines_.emplace_back(text); }
     void message(std::string_view text) override
     {
         flush();
@@ -41,13 +41,13 @@ public:
     }
     void flush()
     {
-        m_screen.appendLines(m_lines);
-        m_lines.clear();
+        screen_.appendLines(lines_);
+        lines_.clear();
     }
 
 private:
-    Form8& m_screen;
-    std::vector<std::string> m_lines;
+    Form8& screen_;
+    std::vector<std::string> lines_;
 };
 
 } // namespace
@@ -130,15 +130,15 @@ void Form8::compute()
     sink.flush();
     // The pictures and the steps keep what a successful run found, as
     // ResultText keeps its lines.
-    m_computed = outcome.ok();
-    if (m_computed) {
+    computed_ = outcome.ok();
+    if (computed_) {
         pictures::lastResults() = pictures::captureResults(theProject(), run);
         lastSteps() = steps.text();
     } else {
         pictures::lastResults().reset();
         lastSteps().reset();
     }
-    Command7->setEnabled(m_computed);
+    Command7->setEnabled(computed_);
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
     else {
@@ -174,7 +174,7 @@ void Form8::showPictures()
     // Before a successful computation only the structure: after a mechanism
     // message it shows the supports and ties to look for what is missing.
     hideScreen();
-    openPictures(m_computed, [] { platform::open<Form8>(); });
+    openPictures(computed_, [] { platform::open<Form8>(); });
 }
 
 void Form8::showSteps()

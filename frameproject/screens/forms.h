@@ -131,8 +131,8 @@ public:
     void load() override;
 
     // The store button ("确  定") and the text fields from top to bottom.
-    QPushButton* storeButton() const { return m_store; }
-    const std::vector<QLineEdit*>& fields() const { return m_fields; }
+    QPushButton* storeButton() const { return store_; }
+    const std::vector<QLineEdit*>& fields() const { return fields_; }
 
 protected:
     struct FieldLayout
@@ -158,7 +158,7 @@ protected:
     };
     RecordEditor(const Layout& layout, const std::vector<FieldLayout>& fields);
 
-    QLineEdit* field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
+    QLineEdit* field(int index) const { return fields_[static_cast<std::size_t>(index)]; }
 
     // Number of entries the editor walks through.
     virtual int count() const = 0;
@@ -175,8 +175,8 @@ private:
     void selectionChanged(int index);
     void store();
 
-    QPushButton* m_store = nullptr;
-    std::vector<QLineEdit*> m_fields;
+    QPushButton* store_ = nullptr;
+    std::vector<QLineEdit*> fields_;
 };
 
 class Form3 final : public RecordEditor
@@ -300,7 +300,7 @@ private:
     void showPictures();
     void showSteps();
 
-    bool m_computed = false;  // "开始计算" has succeeded on this screen
+    bool computed_ = false;  // "开始计算" has succeeded on this screen
 };
 
 class Form9 final : public platform::Screen

@@ -14,16 +14,16 @@ namespace inf = common::influence;
 // number beyond the band, which the core refuses.
 class ProjectFrame final : public inf::Frame {
 public:
-    ProjectFrame(const ProjectModel& model, const Factorization& f) : m_(model), f_(f) {}
+    ProjectFrame(const ProjectModel& model, const Factorization& f) : model_(model), f_(f) {}
 
-    std::size_t memberCount() const override { return m_.NE > 0 ? static_cast<std::size_t>(m_.NE) : 0; }
-    std::size_t nodeCount() const override { return m_.NJ > 0 ? static_cast<std::size_t>(m_.NJ) : 0; }
+    std::size_t memberCount() const override { return model_.NE > 0 ? static_cast<std::size_t>(model_.NE) : 0; }
+    std::size_t nodeCount() const override { return model_.NJ > 0 ? static_cast<std::size_t>(model_.NJ) : 0; }
 
     inf::Member member(std::size_t e) const override
     {
-        const auto a = static_cast<std::size_t>(std::max<std::int16_t>(m_.JE.value(e, 1), 0));
-        const auto b = static_cast<std::size_t>(std::max<std::int16_t>(m_.JE.value(e, 2), 0));
-        inf::Member m{m_.X.value(a), m_.Y.value(a), m_.X.value(b), m_.Y.value(b), m_.EA.value(e), m_.EI.value(e), {}};
+        const auto a = static_cast<std::size_t>(std::max<std::int16_t>(model_.JE.value(e, 1), 0));
+        const auto b = static_cast<std::size_t>(std::max<std::int16_t>(model_.JE.value(e, 2), 0));
+        inf::Member m{model_.X.value(a), model_.Y.value(a), model_.X.value(b), model_.Y.value(b), model_.EA.value(e), model_.EI.value(e), {}};
         for (std::size_t k = 0; k < 3; ++k) {
             m.equation[k] = equation(a, k);
             m.equation[k + 3] = equation(b, k);
@@ -40,9 +40,9 @@ public:
     {
         std::vector<inf::MemberEnd> ends;
         for (std::size_t e = 1; e <= memberCount(); ++e) {
-            if (static_cast<std::size_t>(m_.JE.value(e, 1)) == node)
+            if (static_cast<std::size_t>(model_.JE.value(e, 1)) == node)
                 ends.push_back({e, false});
-            if (static_cast<std::size_t>(m_.JE.value(e, 2)) == node)
+            if (static_cast<std::size_t>(model_.JE.value(e, 2)) == node)
                 ends.push_back({e, true});
         }
         return ends;
@@ -66,7 +66,7 @@ private:
         return static_cast<std::size_t>(f_.JN[node][k + 1]);
     }
 
-    const ProjectModel& m_;
+    const ProjectModel& model_;
     const Factorization& f_;
 };
 

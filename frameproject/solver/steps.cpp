@@ -63,7 +63,7 @@ void StepsReport::numbered(const PlaneFrameSolver& s)
             tie[node][k] = m.JS(e, k + 1) > 1 ? m.JS(e, k + 1) : 0;
     }
 
-    StepText& out = m_numbering;
+    StepText& out = numbering_;
     out.heading("一、位移编号（0 表示该位移被约束）");
     out.cell("结点", 8);
     for (std::size_t k = 1; k <= 3; ++k)
@@ -89,16 +89,16 @@ void StepsReport::numbered(const PlaneFrameSolver& s)
         }
         out.endLine();
     }
-    m_gathered.assign(static_cast<std::size_t>(s.N) + 1, {});
-    m_elementLoads.assign(static_cast<std::size_t>(m.NE) + 1, {});
+    gathered_.assign(static_cast<std::size_t>(s.N) + 1, {});
+    elementLoads_.assign(static_cast<std::size_t>(m.NE) + 1, {});
 }
 
 void StepsReport::nodalLoad(std::size_t j, std::size_t, std::size_t, std::int32_t number, double value)
 {
-    if (number <= 0 || static_cast<std::size_t>(number) >= m_gathered.size())
+    if (number <= 0 || static_cast<std::size_t>(number) >= gathered_.size())
         return;
     // Assigned, not added: a later nodal load on the same displacement replaces it.
-    auto& list = m_gathered[static_cast<std::size_t>(number)];
+    auto& list = gathered_[static_cast<std::size_t>(number)];
     std::erase_if(list, [](const Gathered& g) { return g.nodalLoad != 0; });
     list.push_back(Gathered{j, 0, 0, 0, value});
 }
@@ -106,22 +106,22 @@ void StepsReport::nodalLoad(std::size_t j, std::size_t, std::size_t, std::int32_
 void StepsReport::memberLoad(const PlaneFrameSolver& s, std::size_t j)
 {
     const ProjectModel& m = s.model();
-    if (s.IE < m_elementLoads.size())
-        m_elementLoads[s.IE].push_back(LoadRecord{j, m.PF(j, 2), m.PF(j, 3), m.PF(j, 4), s.FO, s.FE});
+    if (s.IE < elementLoads_.size())
+        elementLoads_[s.IE].push_back(LoadRecord{j, m.PF(j, 2), m.PF(j, 3), m.PF(j, 4), s.FO, s.FE});
     for (std::size_t i = 1; i <= 6; ++i) {
         const auto w = static_cast<std::size_t>(s.LV[i]);
-        if (s.LV[i] > 0 && w < m_gathered.size())
-            m_gathered[w].push_back(Gathered{0, j, s.IE, i, s.FE[i]});
+        if (s.LV[i] > 0 && w < gathered_.size())
+            gathered_[w].push_back(Gathered{0, j, s.IE, i, s.FE[i]});
     }
 }
 
 void StepsReport::loadVector(const PlaneFrameSolver& s)
 {
-    StepText& out = m_loads;
+    StepText& out = loads_;
     out.heading("三、结点荷载向量 P（结点荷载直接赋值，等效结点荷载累加）");
     for (std::size_t w = 1; w < s.P.size(); ++w) {
         std::string parts;
-        const auto& list = w < m_gathered.size() ? m_gathered[w] : std::vector<Gathered>{};
+        const auto& list = w < gathered_.size() ? gathered_[w] : std::vector<Gathered>{};
         for (const Gathered& g : list) {
             if (!parts.empty())
                 parts += " + ";
@@ -137,15 +137,15 @@ void StepsReport::loadVector(const PlaneFrameSolver& s)
 
 void StepsReport::bandWidth(const PlaneFrameSolver& s)
 {
-    m_numbering.line();
-    m_numbering.line("未知量个数 N = " + std::to_string(s.N) + "，半带宽 NW = " + std::to_string(s.NW) +
+    numbering_.line();
+    numbering_.line("未知量个数 N = " + std::to_string(s.N) + "，半带宽 NW = " + std::to_string(s.NW) +
                      "（单元位移编号最大差 + 1，含对角元）");
 }
 
 void StepsReport::element(const PlaneFrameSolver& s)
 {
     const ProjectModel& m = s.model();
-    StepText& out = m_elements;
+    StepText& out = elements_;
     if (s.IE == 1)
         out.heading("二、单元刚度矩阵与等效结点荷载");
     const std::size_t e = s.IE;
@@ -168,9 +168,9 @@ void StepsReport::element(const PlaneFrameSolver& s)
     out.matrix("整体坐标单元刚度矩阵 k = Tᵀk̄T（行、列标为定位向量）：", lv, lv,
                [&](std::size_t i, std::size_t j) { return s.KE[i + 1][j + 1]; });
 
-    if (e >= m_elementLoads.size())
+    if (e >= elementLoads_.size())
         return;
-    for (const LoadRecord& r : m_elementLoads[e]) {
+    for (const LoadRecord& r : elementLoads_[e]) {
         out.line("杆上荷载 " + num(r.j) + "（类型 " + sig6(std::floor(r.type)) + "，A = " + sig6(r.A) +
                  "，Q = " + sig6(r.Q) + "）：");
         out.vector("  固端力 F̄ᴾ（局部）", std::span<const double>(r.FO.data() + 1, 6));
@@ -180,20 +180,20 @@ void StepsReport::element(const PlaneFrameSolver& s)
 
 void StepsReport::assembled(const PlaneFrameSolver& s)
 {
-    m_band = s.KB;
-    m_load = s.P;
-    m_matrix.bandMatrix("四、整体刚度矩阵 K", static_cast<std::size_t>(s.N), static_cast<std::size_t>(s.NW), m_band,
+    band_ = s.KB;
+    load_ = s.P;
+    matrix_.bandMatrix("四、整体刚度矩阵 K", static_cast<std::size_t>(s.N), static_cast<std::size_t>(s.NW), band_,
                         kFullMatrixLimit);
 }
 
 void StepsReport::solved(const PlaneFrameSolver& s)
 {
     const auto n = static_cast<std::size_t>(s.N);
-    m_check = m_load.size() > n ? common::bandCheckFigure(n, static_cast<std::size_t>(s.NW), m_band,
+    check_ = load_.size() > n ? common::bandCheckFigure(n, static_cast<std::size_t>(s.NW), band_,
                                                           std::span<const double>(s.P).subspan(1),
-                                                          std::span<const double>(m_load).subspan(1))
+                                                          std::span<const double>(load_).subspan(1))
                                 : 0;
-    StepText& out = m_solution;
+    StepText& out = solution_;
     out.heading("五、解方程 KΔ = P 得结点位移 Δ");
     out.vector("Δ", std::span<const double>(s.P.data() + 1, n));
     out.line();
@@ -208,21 +208,21 @@ void StepsReport::solved(const PlaneFrameSolver& s)
         out.endLine();
     }
     out.line();
-    out.line("校核：max|KΔ - P| / max|P| = " + sig6(m_check));
-    m_band.clear();
-    m_band.shrink_to_fit();
+    out.line("校核：max|KΔ - P| / max|P| = " + sig6(check_));
+    band_.clear();
+    band_.shrink_to_fit();
 }
 
 void StepsReport::endForces(const PlaneFrameSolver& s, const EndForces& fromDisplacements, const EndForces& forces)
 {
-    StepText& out = m_forces;
-    if (!m_forcesStarted) {
+    StepText& out = forces_;
+    if (!forcesStarted_) {
         out.heading("六、单元杆端位移与杆端力 F̄ = k̄δ̄ + F̄ᴾ（局部坐标）");
-        m_forcesStarted = true;
+        forcesStarted_ = true;
     }
     EndForces fixedEnd{};
-    if (s.IE < m_elementLoads.size())
-        for (const LoadRecord& r : m_elementLoads[s.IE])
+    if (s.IE < elementLoads_.size())
+        for (const LoadRecord& r : elementLoads_[s.IE])
             for (std::size_t i = 1; i <= 6; ++i)
                 fixedEnd[i] += r.FO[i];
     out.line();
@@ -248,7 +248,7 @@ void StepsReport::endForces(const PlaneFrameSolver& s, const EndForces& fromDisp
 
 std::string StepsReport::text() const
 {
-    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&m_numbering, &m_elements, &m_loads, &m_matrix, &m_solution, &m_forces});
+    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&numbering_, &elements_, &loads_, &matrix_, &solution_, &forces_});
 }
 
 }  // namespace frameproject::solver

@@ -39,7 +39,7 @@ public:
     // as the run got when it stopped early.
     std::string text() const;
     // max|KΔ − P| / max|P| of the solution (0 when P is 0).
-    double checkFigure() const { return m_check; }
+    double checkFigure() const { return check_; }
 
 private:
     struct LoadRecord {
@@ -53,12 +53,12 @@ private:
         double value = 0;
     };
 
-    common::StepText m_numbering, m_elements, m_loads, m_matrix, m_solution, m_forces;
-    std::vector<std::vector<LoadRecord>> m_elementLoads;   // by element
-    std::vector<std::vector<Gathered>> m_gathered;         // by displacement number
-    std::vector<double> m_band, m_load;                    // K and P before the elimination
-    double m_check = 0;
-    bool m_forcesStarted = false;
+    common::StepText numbering_, elements_, loads_, matrix_, solution_, forces_;
+    std::vector<std::vector<LoadRecord>> elementLoads_;   // by element
+    std::vector<std::vector<Gathered>> gathered_;         // by displacement number
+    std::vector<double> band_, load_;                    // K and P before the elimination
+    double check_ = 0;
+    bool forcesStarted_ = false;
 };
 
 }  // namespace frameproject::solver

@@ -14,17 +14,17 @@ namespace inf = common::influence;
 // an equation number beyond the band, which the core refuses.
 class WizardFrame final : public inf::Frame {
 public:
-    WizardFrame(const FrameModel& model, const FrameAnalysis* analysis) : m_(model), a_(analysis) {}
+    WizardFrame(const FrameModel& model, const FrameAnalysis* analysis) : model_(model), a_(analysis) {}
 
-    std::size_t memberCount() const override { return count(m_.memberCount); }
-    std::size_t nodeCount() const override { return count(m_.nodeCount); }
+    std::size_t memberCount() const override { return count(model_.memberCount); }
+    std::size_t nodeCount() const override { return count(model_.nodeCount); }
 
     inf::Member member(std::size_t k) const override
     {
-        const std::size_t i = node(m_.memberSmallEnd.value(k));
-        const std::size_t j = node(m_.memberLargeEnd.value(k));
-        inf::Member m{m_.nodeX.value(i), m_.nodeY.value(i), m_.nodeX.value(j), m_.nodeY.value(j),
-                      m_.memberEA.value(k), m_.memberEI.value(k), {}};
+        const std::size_t i = node(model_.memberSmallEnd.value(k));
+        const std::size_t j = node(model_.memberLargeEnd.value(k));
+        inf::Member m{model_.nodeX.value(i), model_.nodeY.value(i), model_.nodeX.value(j), model_.nodeY.value(j),
+                      model_.memberEA.value(k), model_.memberEI.value(k), {}};
         // The core's order is x, y, rotation: U, V, R.
         for (std::size_t end = 0; end < 2; ++end) {
             const std::size_t n = end == 0 ? i : j;
@@ -40,9 +40,9 @@ public:
     {
         std::vector<inf::MemberEnd> ends;
         for (std::size_t k = 1; k <= memberCount(); ++k) {
-            if (node(m_.memberSmallEnd.value(k)) == n)
+            if (node(model_.memberSmallEnd.value(k)) == n)
                 ends.push_back({k, false});
-            if (node(m_.memberLargeEnd.value(k)) == n)
+            if (node(model_.memberLargeEnd.value(k)) == n)
                 ends.push_back({k, true});
         }
         return ends;
@@ -61,7 +61,7 @@ public:
 private:
     static std::size_t count(double v) { return isWholeCount(v) ? static_cast<std::size_t>(v) : 0; }
     static std::size_t node(double number) { return roundedIndex(number).value_or(0); }
-    std::size_t fixed() const { return count(m_.fixedNodeCount); }
+    std::size_t fixed() const { return count(model_.fixedNodeCount); }
 
     // Unknown number of freedom d (0 U, 1 V, 2 R) of node n; 0 when fixed.
     std::size_t equation(std::size_t n, std::size_t d) const
@@ -74,7 +74,7 @@ private:
         return d == 2 ? k - 2 : k - 1 + d;
     }
 
-    const FrameModel& m_;
+    const FrameModel& model_;
     const FrameAnalysis* a_;
 };
 

@@ -43,7 +43,7 @@ void StepsReport::arrays(const FrameAnalysis& a)
     const FrameModel& m = a.model();
     const auto nodes = static_cast<std::size_t>(m.nodeCount);
     const auto fixed = static_cast<std::size_t>(m.fixedNodeCount);
-    StepText& out = m_numbering;
+    StepText& out = numbering_;
     out.heading("一、未知量编号（固定结点为 0，自由结点按结点号顺序各编 R、U、V）");
     out.cell("结点", 8);
     for (const char* name : {"R", "U", "V"})
@@ -64,7 +64,7 @@ void StepsReport::member(const FrameAnalysis& a)
 {
     const FrameModel& m = a.model();
     const std::size_t k = a.currentMember();
-    StepText& out = m_members;
+    StepText& out = members_;
     if (k == 1)
         out.heading("二、杆件刚度矩阵");
     out.line();
@@ -90,8 +90,8 @@ void StepsReport::load(const FrameAnalysis& a, std::size_t l)
     std::copy(a.fixedEndForces(), a.fixedEndForces() + 7, r.fixedEnd.begin());
     std::copy(a.equivalentLoads(), a.equivalentLoads() + 7, r.equivalent.begin());
     std::copy(a.locationVector(), a.locationVector() + 7, r.lv.begin());
-    StepText& out = m_loads;
-    if (m_records.empty())
+    StepText& out = loads_;
+    if (records_.empty())
         out.heading("三、杆件荷载的固端力与等效结点荷载");
     out.line();
     out.line("荷载 " + num(l) + "：杆件 " + num(a.currentMember()) + "，" + kKindNames[std::clamp(r.kind, 1L, 8L)] +
@@ -99,35 +99,35 @@ void StepsReport::load(const FrameAnalysis& a, std::size_t l)
     out.vector("  固端力 (Mi, Ni, Qi, Mj, Nj, Qj)", std::span<const double>(r.fixedEnd.data() + 1, 6));
     out.vector("  等效结点荷载 (R, U, V 两端)", std::span<const double>(r.equivalent.data() + 1, 6));
     out.line("  定位向量 λ = " + joined(shownNumbers(r.lv.data())));
-    m_records.push_back(r);
+    records_.push_back(r);
 }
 
 void StepsReport::assembled(const FrameAnalysis& a)
 {
-    m_band = a.globalStiffness();
-    m_load = a.loadVector();
+    band_ = a.globalStiffness();
+    load_ = a.loadVector();
     const std::size_t n = a.unknowns();
     // P with the loads each entry gathers, then K.
     std::vector<std::string> parts(n + 1);
-    for (const LoadRecord& r : m_records)
+    for (const LoadRecord& r : records_)
         for (std::size_t m = 1; m <= 6; ++m)
             if (r.lv[m] > 0 && static_cast<std::size_t>(r.lv[m]) <= n) {
                 std::string& p = parts[static_cast<std::size_t>(r.lv[m])];
                 p += (p.empty() ? "" : " + ") + std::string("荷载") + num(r.l) + "(" + sig6(r.equivalent[m]) + ")";
             }
-    StepText& out = m_matrix;
+    StepText& out = matrix_;
     out.heading("四、结点荷载向量 P（各荷载的等效结点荷载累加）");
     for (std::size_t w = 1; w <= n; ++w)
-        out.entry("P[" + num(w) + "]", m_load[w - 1], parts[w].empty() ? "无荷载" : parts[w]);
-    out.bandMatrix("五、整体刚度矩阵 K", n, a.band(), m_band, kFullMatrixLimit);
+        out.entry("P[" + num(w) + "]", load_[w - 1], parts[w].empty() ? "无荷载" : parts[w]);
+    out.bandMatrix("五、整体刚度矩阵 K", n, a.band(), band_, kFullMatrixLimit);
 }
 
 void StepsReport::solved(const FrameAnalysis& a)
 {
     const std::size_t n = a.unknowns();
     const std::vector<double>& x = a.loadVector();
-    m_check = common::bandCheckFigure(n, a.band(), m_band, x, m_load);
-    StepText& out = m_solution;
+    check_ = common::bandCheckFigure(n, a.band(), band_, x, load_);
+    StepText& out = solution_;
     out.heading("六、解方程 KΔ = P 得自由结点位移 Δ");
     out.vector("Δ", std::span<const double>(x.data(), std::min(n, x.size())));
     out.line();
@@ -143,15 +143,15 @@ void StepsReport::solved(const FrameAnalysis& a)
         out.endLine();
     }
     out.line();
-    out.line("校核：max|KΔ - P| / max|P| = " + sig6(m_check));
-    m_band.clear();
-    m_band.shrink_to_fit();
+    out.line("校核：max|KΔ - P| / max|P| = " + sig6(check_));
+    band_.clear();
+    band_.shrink_to_fit();
 }
 
 void StepsReport::memberEnds(const FrameAnalysis&, std::size_t k, const double* basic, const double* smallEnd,
                              const double* largeEnd)
 {
-    StepText& out = m_forces;
+    StepText& out = forces_;
     if (k == 1)
         out.heading("七、杆件杆端力（由杆端位移得基本力 k̄AΔe，再加杆上荷载的作用）");
     out.line();
@@ -173,7 +173,7 @@ void StepsReport::memberEnds(const FrameAnalysis&, std::size_t k, const double* 
 
 std::string StepsReport::text() const
 {
-    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&m_numbering, &m_members, &m_loads, &m_matrix, &m_solution, &m_forces});
+    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&numbering_, &members_, &loads_, &matrix_, &solution_, &forces_});
 }
 
 }  // namespace framewizard::engine

@@ -35,7 +35,7 @@ public:
 
     // The whole report, in the order of a hand calculation.
     std::string text() const;
-    double checkFigure() const { return m_check; }
+    double checkFigure() const { return check_; }
 
 private:
     struct LoadRecord {
@@ -46,10 +46,10 @@ private:
         std::array<long, 7> lv{};
     };
 
-    common::StepText m_numbering, m_members, m_loads, m_matrix, m_solution, m_forces;
-    std::vector<LoadRecord> m_records;  // in load order
-    std::vector<double> m_band, m_load;  // K and P before the elimination
-    double m_check = 0;
+    common::StepText numbering_, members_, loads_, matrix_, solution_, forces_;
+    std::vector<LoadRecord> records_;  // in load order
+    std::vector<double> band_, load_;  // K and P before the elimination
+    double check_ = 0;
 };
 
 }  // namespace framewizard::engine

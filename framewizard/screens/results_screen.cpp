@@ -118,17 +118,17 @@ void Form5::load()
     activateWindow();
     Command1->setFocus();
     ListFiller filler(List1, List2);
-    m_analysis = std::make_unique<engine::FrameAnalysis>(frameModel());
+    analysis_ = std::make_unique<engine::FrameAnalysis>(frameModel());
     engine::StepsReport steps;
-    m_analysis->setObserver(&steps);
-    const engine::AnalysisOutcome outcome = m_analysis->run(&filler);
-    m_analysis->setObserver(nullptr);
+    analysis_->setObserver(&steps);
+    const engine::AnalysisOutcome outcome = analysis_->run(&filler);
+    analysis_->setObserver(nullptr);
     if (outcome.ok())
-        m_steps = steps.text();
+        steps_ = steps.text();
     // The pictures need the displacements, not the reduced band matrix.
-    std::vector<double>().swap(m_analysis->globalStiffness());
+    std::vector<double>().swap(analysis_->globalStiffness());
     if (!outcome.ok()) {
-        m_analysis.reset();
+        analysis_.reset();
         // No results of a frame that could not be analysed are ever shown:
         // the message, then back to the sections as "上 一 步" does.
         List1->clear();
@@ -159,9 +159,9 @@ QString Form5::itemText(const QListWidget* list, int index)
 
 std::shared_ptr<const drawing::PictureSet> Form5::pictures()
 {
-    if (!m_pictures && m_analysis)
-        m_pictures = std::make_shared<const framewizard::pictures::FramePictureSet>(*m_analysis);
-    return m_pictures;
+    if (!pictures_ && analysis_)
+        pictures_ = std::make_shared<const framewizard::pictures::FramePictureSet>(*analysis_);
+    return pictures_;
 }
 
 void Form5::showPictures()
@@ -179,8 +179,8 @@ void Form5::showPictures()
 
 void Form5::showSteps()
 {
-    if (m_analysis)
-        platform::openSteps(this, m_steps, QStringLiteral("刚架计算过程"), [] { platform::open<Form5>(); });
+    if (analysis_)
+        platform::openSteps(this, steps_, QStringLiteral("刚架计算过程"), [] { platform::open<Form5>(); });
 }
 
 void Form5::writeFile()

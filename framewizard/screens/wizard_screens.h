@@ -337,9 +337,9 @@ private:
     void showPictures();
     void showSteps();
 
-    std::unique_ptr<engine::FrameAnalysis> m_analysis;  // the solved analysis, kept for the pictures
-    std::shared_ptr<const drawing::PictureSet> m_pictures;
-    std::string m_steps;  // the "计算过程" report of that analysis
+    std::unique_ptr<engine::FrameAnalysis> analysis_;  // the solved analysis, kept for the pictures
+    std::shared_ptr<const drawing::PictureSet> pictures_;
+    std::string steps_;  // the "计算过程" report of that analysis
 };
 
 // ---------------------------------------------------------------- Form12

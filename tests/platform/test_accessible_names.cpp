@@ -100,17 +100,17 @@ class TestAccessibleNames : public QObject
 {
     Q_OBJECT
 
-    platform::ScriptedDialogs m_dialogs;
-    platform::ScopedDialogs m_useDialogs{m_dialogs};
-    QTemporaryDir m_folder;
+    platform::ScriptedDialogs dialogs_;
+    platform::ScopedDialogs useDialogs_{dialogs_};
+    QTemporaryDir folder_;
 
 private slots:
     void initTestCase()
     {
         platform::installFontSubstitutions();
         platform::setEndProgramHandler([] {});
-        framewizard::setResultsHome(m_folder.path());
-        frameproject::screens::setProjectFolder(m_folder.path());
+        framewizard::setResultsHome(folder_.path());
+        frameproject::screens::setProjectFolder(folder_.path());
     }
 
     void init()

@@ -48,13 +48,13 @@ class TestFiles final : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    platform::ScriptedDialogs m_script;
-    platform::Dialogs* m_previousDialogs = nullptr;
+    QTemporaryDir dir_;
+    platform::ScriptedDialogs script_;
+    platform::Dialogs* previousDialogs_ = nullptr;
 
     QString oldFile(const QString& name)
     {
-        const QString path = m_dir.filePath(name);
+        const QString path = dir_.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(kOld) != kOld.size())
             qFatal("cannot prepare %s", qPrintable(path));
@@ -66,7 +66,7 @@ private:
     void expectKept(const QString& path, const QString& message)
     {
         QCOMPARE(readAll(path), kOld);
-        QCOMPARE(folderEntries(m_dir), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(folderEntries(dir_), QStringList{QFileInfo(path).fileName()});
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("文件超过系统允许的大小")), qPrintable(message));
         QVERIFY2(message.endsWith(QStringLiteral("原有文件未改动。")), qPrintable(message));
@@ -77,18 +77,18 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
 
     // Each test starts from an empty folder and no boxes shown.
     void init()
     {
-        for (const QString& name : folderEntries(m_dir))
-            QFile::remove(m_dir.filePath(name));
-        m_script.clear();
-        m_previousDialogs = platform::setDialogs(&m_script);
+        for (const QString& name : folderEntries(dir_))
+            QFile::remove(dir_.filePath(name));
+        script_.clear();
+        previousDialogs_ = platform::setDialogs(&script_);
     }
 
-    void cleanup() { platform::setDialogs(m_previousDialogs); }
+    void cleanup() { platform::setDialogs(previousDialogs_); }
 
     void failureTextNamesPathAndReason_data()
     {
@@ -142,7 +142,7 @@ private slots:
         expectKept(path, *failure);
 
         // A new file that cannot be written says so without speaking of an old one.
-        const QString missing = m_dir.filePath(QStringLiteral("no/such/folder/b.txt"));
+        const QString missing = dir_.filePath(QStringLiteral("no/such/folder/b.txt"));
         failure = platform::writeFileAtomically(missing, QByteArray("x"));
         QVERIFY(failure);
         QCOMPARE(*failure, QStringLiteral("无法写入文件 %1：文件夹不存在。").arg(QDir::toNativeSeparators(missing)));
@@ -179,14 +179,14 @@ private slots:
         platform::QtPrinter printer;
         printer.setUseDefaultPrinter(false);
         printer.setPdfPathProvider([&] { return path; });
-        m_script.queueAnswer(true);
+        script_.queueAnswer(true);
         printer.printText(QStringLiteral("element          N\r\n   1           n1=5\r\n"));
         {
             FullDisk full;
             printer.endJob();
         }
-        QCOMPARE(m_script.messages().size(), 1);
-        expectKept(path, m_script.messages().first());
+        QCOMPARE(script_.messages().size(), 1);
+        expectKept(path, script_.messages().first());
     }
 
     void pdfOfAPictureKeepsTheOldFileOnAFullDisk()
@@ -195,13 +195,13 @@ private slots:
         platform::QtPicturePrinter printer;
         printer.setUseDefaultPrinter(false);
         printer.setPdfPathProvider([&] { return path; });
-        m_script.queueAnswer(true);
+        script_.queueAnswer(true);
         {
             FullDisk full;
             printer.printPicture(smallPicture(), QStringLiteral("framewizard  剪力图"));
         }
-        QCOMPARE(m_script.messages().size(), 1);
-        expectKept(path, m_script.messages().first());
+        QCOMPARE(script_.messages().size(), 1);
+        expectKept(path, script_.messages().first());
     }
 };
 

@@ -16,13 +16,13 @@ class TestPaths : public QObject {
 private slots:
     void init()
     {
-        m_previous = platform::setDialogs(&m_dialogs);
-        m_dialogs.clear();
+        previous_ = platform::setDialogs(&dialogs_);
+        dialogs_.clear();
     }
 
     void cleanup()
     {
-        platform::setDialogs(m_previous);
+        platform::setDialogs(previous_);
         platform::setDriveProbe({});
     }
 
@@ -54,7 +54,7 @@ private slots:
         const QString fixed = QStringLiteral("D:\\WTG1\\STATES.text");
         QCOMPARE(platform::fixedFileOrDocuments(fixed), fixed);
         QCOMPARE(asked, QList<QChar>{QChar(u'D')});
-        QVERIFY(m_dialogs.questions().isEmpty());
+        QVERIFY(dialogs_.questions().isEmpty());
     }
 
     // Without drive D: the user is told so and offered the same name under his documents.
@@ -67,16 +67,16 @@ private slots:
             documents = QDir::homePath();
         const QString instead = QDir::toNativeSeparators(documents + QStringLiteral("/WTG1/STATES.text"));
 
-        m_dialogs.queueAnswer(true);
+        dialogs_.queueAnswer(true);
         QCOMPARE(platform::fixedFileOrDocuments(fixed), instead);
-        QCOMPARE(m_dialogs.questions().size(), 1);
-        const QString question = m_dialogs.questions().first();
+        QCOMPARE(dialogs_.questions().size(), 1);
+        const QString question = dialogs_.questions().first();
         QVERIFY2(question.contains(QStringLiteral("没有驱动器 D:")), qPrintable(question));
         QVERIFY2(question.contains(fixed) && question.contains(instead), qPrintable(question));
 
-        m_dialogs.queueAnswer(false);
+        dialogs_.queueAnswer(false);
         QCOMPARE(platform::fixedFileOrDocuments(fixed), QString());
-        QCOMPARE(m_dialogs.questions().size(), 2);
+        QCOMPARE(dialogs_.questions().size(), 2);
     }
 
     // A path without a drive (Linux, or the folder tests set) is never questioned.
@@ -87,7 +87,7 @@ private slots:
         const QString path = QDir::homePath() + QStringLiteral("/WTG1/STATES.text");
         QCOMPARE(platform::fixedFileOrDocuments(path), path);
         QVERIFY(!asked);
-        QVERIFY(m_dialogs.questions().isEmpty());
+        QVERIFY(dialogs_.questions().isEmpty());
     }
 
     void theRealDriveProbe()
@@ -151,8 +151,8 @@ private slots:
     }
 
 private:
-    platform::ScriptedDialogs m_dialogs;
-    platform::Dialogs* m_previous = nullptr;
+    platform::ScriptedDialogs dialogs_;
+    platform::Dialogs* previous_ = nullptr;
 };
 
 QTEST_MAIN(TestPaths)

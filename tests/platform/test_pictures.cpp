@@ -94,9 +94,9 @@ class TestPictures final : public QObject
 {
     Q_OBJECT
 private:
-    platform::ScriptedDialogs m_script;
-    platform::Dialogs* m_previousDialogs = nullptr;
-    QTemporaryDir m_dir;
+    platform::ScriptedDialogs script_;
+    platform::Dialogs* previousDialogs_ = nullptr;
+    QTemporaryDir dir_;
 
     platform::PictureScreen* openScreen()
     {
@@ -110,20 +110,20 @@ private slots:
     {
         platform::installFontSubstitutions();
         platform::setProgramName(QStringLiteral("framewizard"));
-        QVERIFY(m_dir.isValid());
+        QVERIFY(dir_.isValid());
     }
 
     void init()
     {
-        m_script.clear();
-        m_previousDialogs = platform::setDialogs(&m_script);
+        script_.clear();
+        previousDialogs_ = platform::setDialogs(&script_);
     }
 
     void cleanup()
     {
         platform::setSavePathProvider({});
         platform::closeAllScreens();
-        platform::setDialogs(m_previousDialogs);
+        platform::setDialogs(previousDialogs_);
     }
 
     void paintingFillsEveryDevice()
@@ -286,27 +286,27 @@ private slots:
             if (QByteArray(name).endsWith("SVG"))
                 continue;
 #endif
-            const QString path = m_dir.filePath(QLatin1String(name));
+            const QString path = dir_.filePath(QLatin1String(name));
             platform::setSavePathProvider([&](const QString& suggestion) {
                 asked = suggestion;
                 return path;
             });
             QTest::mouseClick(save, Qt::LeftButton);
-            QVERIFY2(m_script.messages().isEmpty(), qPrintable(m_script.messages().join('\n')));
+            QVERIFY2(script_.messages().isEmpty(), qPrintable(script_.messages().join('\n')));
             QVERIFY2(QFile::exists(path), name);
         }
         QVERIFY(asked.endsWith(QStringLiteral("framewizard-弯矩图.png")));
-        QImage png(m_dir.filePath(QStringLiteral("m.png")));
+        QImage png(dir_.filePath(QStringLiteral("m.png")));
         QVERIFY(!png.isNull());
         QVERIFY(inkPixels(png) > 1000);
 #ifdef SUITE_HAS_SVG
-        QFile svg(m_dir.filePath(QStringLiteral("m.SVG")));
+        QFile svg(dir_.filePath(QStringLiteral("m.SVG")));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QString svgText = QString::fromUtf8(svg.readAll());
         QVERIFY(svgText.contains(QStringLiteral(">50<")));
         QVERIFY(svgText.contains(QStringLiteral("弯矩图")));
 #endif
-        const QString text = pdfText(m_dir.filePath(QStringLiteral("m.pdf")));
+        const QString text = pdfText(dir_.filePath(QStringLiteral("m.pdf")));
         if (text.isEmpty())
             QSKIP("pdftotext not usable here");
         QVERIFY2(text.contains(QStringLiteral("50")), qPrintable(text));
@@ -317,11 +317,11 @@ private slots:
     {
         auto* s = openScreen();
         auto* save = s->findChild<QPushButton*>(QStringLiteral("Command2"));
-        const QString missing = m_dir.filePath(QStringLiteral("no/such/folder/a.png"));
+        const QString missing = dir_.filePath(QStringLiteral("no/such/folder/a.png"));
         platform::setSavePathProvider([&](const QString&) { return missing; });
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_script.messages().size(), 1);
-        QCOMPARE(m_script.messages().first(),
+        QCOMPARE(script_.messages().size(), 1);
+        QCOMPARE(script_.messages().first(),
                  QStringLiteral("无法写入文件 %1：文件夹不存在。").arg(QDir::toNativeSeparators(missing)));
         // Refused names make no file; a build without Qt Svg refuses SVG too.
         QStringList refused{QStringLiteral("a.bmp")};
@@ -329,21 +329,21 @@ private slots:
         refused << QStringLiteral("a.svg");
 #endif
         for (const QString& name : refused) {
-            const QString odd = m_dir.filePath(name);
+            const QString odd = dir_.filePath(name);
             platform::setSavePathProvider([&](const QString&) { return odd; });
             QTest::mouseClick(save, Qt::LeftButton);
             QVERIFY(!QFile::exists(odd));
         }
         const qsizetype shown = 1 + refused.size();
-        QCOMPARE(m_script.messages().size(), shown);
-        QVERIFY(m_script.messages().at(1).contains(QStringLiteral(".png、.svg 或 .pdf")));
+        QCOMPARE(script_.messages().size(), shown);
+        QVERIFY(script_.messages().at(1).contains(QStringLiteral(".png、.svg 或 .pdf")));
 #ifndef SUITE_HAS_SVG
-        QVERIFY(m_script.messages().last().contains(QStringLiteral("不能保存SVG图形")));
+        QVERIFY(script_.messages().last().contains(QStringLiteral("不能保存SVG图形")));
 #endif
         // Cancelled: nothing happens.
         platform::setSavePathProvider([](const QString&) { return QString(); });
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_script.messages().size(), shown);
+        QCOMPARE(script_.messages().size(), shown);
     }
 
     void printsOnePageWithTitle()
@@ -361,19 +361,19 @@ private slots:
     void withoutPrinterThePictureGoesToAPdf()
     {
         auto& real = platform::systemPicturePrinter();
-        const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
+        const QString path = dir_.filePath(QStringLiteral("printed.pdf"));
         real.setUseDefaultPrinter(false);
         real.setPdfPathProvider([&] { return path; });
-        m_script.queueAnswer(true);
+        script_.queueAnswer(true);
         real.printPicture(makePicture(PictureKind::Shear, {}), QStringLiteral("framewizard  剪力图"));
-        QCOMPARE(m_script.questions().size(), 1);
-        QVERIFY(m_script.messages().last().contains(path));
+        QCOMPARE(script_.questions().size(), 1);
+        QVERIFY(script_.messages().last().contains(path));
         const QString text = pdfText(path);
         if (!text.isEmpty())
             QVERIFY2(text.contains(QStringLiteral("12.5")), qPrintable(text));
         // No: nothing is written.
         QFile::remove(path);
-        m_script.queueAnswer(false);
+        script_.queueAnswer(false);
         real.printPicture(makePicture(PictureKind::Shear, {}), QStringLiteral("x"));
         QVERIFY(!QFile::exists(path));
         real.setPdfPathProvider({});

@@ -113,8 +113,8 @@ private slots:
     void initTestCase()
     {
         platform::installFontSubstitutions();
-        m_endCalls = 0;
-        platform::setEndProgramHandler([this] { ++m_endCalls; });
+        endCalls_ = 0;
+        platform::setEndProgramHandler([this] { ++endCalls_; });
     }
     void cleanup()
     {
@@ -369,13 +369,13 @@ private slots:
     {
         EntryScreen* s = platform::open<EntryScreen>();
         QVERIFY(!s->close()); // what the window frame's close box does
-        QCOMPARE(m_endCalls, 1);
+        QCOMPARE(endCalls_, 1);
         QVERIFY(s->isVisible());
         QCOMPARE(platform::state<EntryScreen>(), ScreenState::Shown);
     }
 
 private:
-    int m_endCalls = 0;
+    int endCalls_ = 0;
 };
 
 QTEST_MAIN(TestScreens)

@@ -22,9 +22,9 @@ class TestStepsScreen : public QObject
 {
     Q_OBJECT
 
-    platform::ScriptedDialogs m_script;
-    platform::Dialogs* m_previousDialogs = nullptr;
-    QTemporaryDir m_dir;
+    platform::ScriptedDialogs script_;
+    platform::Dialogs* previousDialogs_ = nullptr;
+    QTemporaryDir dir_;
 
     // A report with one line too long for paper.
     static std::string report()
@@ -45,20 +45,20 @@ private slots:
     {
         platform::installFontSubstitutions();
         platform::setProgramName(QStringLiteral("frameproject"));
-        QVERIFY(m_dir.isValid());
+        QVERIFY(dir_.isValid());
     }
 
     void init()
     {
-        m_script.clear();
-        m_previousDialogs = platform::setDialogs(&m_script);
+        script_.clear();
+        previousDialogs_ = platform::setDialogs(&script_);
     }
 
     void cleanup()
     {
         platform::setSavePathProvider({});
         platform::closeAllScreens();
-        platform::setDialogs(m_previousDialogs);
+        platform::setDialogs(previousDialogs_);
     }
 
     void showsTheTextInAFixedWidthFontAndGoesBack()
@@ -107,22 +107,22 @@ private slots:
             longReport += "第 " + std::to_string(i) + " 行\n";
         auto* s = platform::open<platform::StepsScreen>();
         s->setSteps(longReport, QStringLiteral("长"));
-        const QString pdf = m_dir.filePath(QStringLiteral("steps.pdf"));
+        const QString pdf = dir_.filePath(QStringLiteral("steps.pdf"));
         platform::QtPrinter& real = platform::systemPrinter();
         real.setUseDefaultPrinter(false);
         real.setPdfPathProvider([pdf] { return pdf; });
-        m_script.queueAnswer(true);
+        script_.queueAnswer(true);
         QTest::mouseClick(s->Command1, Qt::LeftButton);
         real.setPdfPathProvider({});
         real.setUseDefaultPrinter(true);
-        QCOMPARE(m_script.questions().size(), 1);
+        QCOMPARE(script_.questions().size(), 1);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         const qsizetype pages = content.count("/Type /Page\n") + content.count("/Type /Page ") +
                                 content.count("/Type /Page/") + content.count("/Type /Page>");
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
-        QCOMPARE(m_script.messages().size(), 1);  // where the PDF went
+        QCOMPARE(script_.messages().size(), 1);  // where the PDF went
         // The printer's own font is back for the other printouts.
         QCOMPARE(real.font().family(), platform::font(QStringLiteral("宋体"), 10.5).family());
     }
@@ -132,7 +132,7 @@ private slots:
         int returns = 0;
         auto* s = opened(&returns);
         QString suggested;
-        const QString path = m_dir.filePath(QStringLiteral("过程.txt"));
+        const QString path = dir_.filePath(QStringLiteral("过程.txt"));
         platform::setSavePathProvider([&](const QString& suggestion) {
             suggested = suggestion;
             return path;
@@ -144,20 +144,20 @@ private slots:
         QByteArray expected = QByteArray::fromStdString(report());
         expected.replace("\n", "\r\n");
         QCOMPARE(file.readAll(), expected);
-        QCOMPARE(m_script.messages(), QStringList{});
+        QCOMPARE(script_.messages(), QStringList{});
 
         // Cancelled: nothing written, nothing said.
         platform::setSavePathProvider([](const QString&) { return QString(); });
         QTest::mouseClick(s->Command2, Qt::LeftButton);
-        QCOMPARE(m_script.messages(), QStringList{});
+        QCOMPARE(script_.messages(), QStringList{});
 
         // A folder of that name: the reason, and the folder left alone.
-        const QString folder = m_dir.filePath(QStringLiteral("目录.txt"));
+        const QString folder = dir_.filePath(QStringLiteral("目录.txt"));
         QVERIFY(QDir().mkpath(folder));
         platform::setSavePathProvider([&](const QString&) { return folder; });
         QTest::mouseClick(s->Command2, Qt::LeftButton);
-        QCOMPARE(m_script.messages().size(), 1);
-        QVERIFY(m_script.messages().first().contains(QStringLiteral("同名的文件夹已存在")));
+        QCOMPARE(script_.messages().size(), 1);
+        QVERIFY(script_.messages().first().contains(QStringLiteral("同名的文件夹已存在")));
         QVERIFY(QFileInfo(folder).isDir());
     }
 };

@@ -19,26 +19,26 @@ class FullDisk final
 public:
     FullDisk()
     {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit none = m_saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = saved_;
         none.rlim_cur = 0;
-        m_active = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
     }
     ~FullDisk()
     {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
     }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
-    bool active() const { return m_active; }
+    bool active() const { return active_; }
 
 private:
-    struct rlimit m_saved {};
-    void (*m_handler)(int) = SIG_DFL;
-    bool m_active = false;
+    struct rlimit saved_ {};
+    void (*handler_)(int) = SIG_DFL;
+    bool active_ = false;
 };
 #else
 class FullDisk final

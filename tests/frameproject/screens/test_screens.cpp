@@ -174,14 +174,14 @@ class TestFrameprojectScreens : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<platform::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<platform::ScopedDialogs> m_useDialogs;
-    std::unique_ptr<platform::CapturePrinter> m_paper;
-    std::unique_ptr<platform::ScopedPrinter> m_usePrinter;
-    int m_endCalls = 0;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<platform::ScriptedDialogs> dialogs_;
+    std::unique_ptr<platform::ScopedDialogs> useDialogs_;
+    std::unique_ptr<platform::CapturePrinter> paper_;
+    std::unique_ptr<platform::ScopedPrinter> usePrinter_;
+    int endCalls_ = 0;
 
-    QString file(const QString& name) const { return m_folder->filePath(name); }
+    QString file(const QString& name) const { return folder_->filePath(name); }
     void writeFile(const QString& name, const QByteArray& content)
     {
         QFile f(file(name));
@@ -240,7 +240,7 @@ private:
     // Form3 is shown afterwards.
     void newProject(const QStringList& counts)
     {
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         openByEnter(QStringLiteral("p"));
         confirmCounts(counts);
         QVERIFY(shown<Form3>());
@@ -249,15 +249,15 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_folder->isValid());
-        setProjectFolder(m_folder->path());
-        m_dialogs = std::make_unique<platform::ScriptedDialogs>();
-        m_useDialogs = std::make_unique<platform::ScopedDialogs>(*m_dialogs);
-        m_paper = std::make_unique<platform::CapturePrinter>();
-        m_usePrinter = std::make_unique<platform::ScopedPrinter>(*m_paper);
-        m_endCalls = 0;
-        platform::setEndProgramHandler([this] { ++m_endCalls; });
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        setProjectFolder(folder_->path());
+        dialogs_ = std::make_unique<platform::ScriptedDialogs>();
+        useDialogs_ = std::make_unique<platform::ScopedDialogs>(*dialogs_);
+        paper_ = std::make_unique<platform::CapturePrinter>();
+        usePrinter_ = std::make_unique<platform::ScopedPrinter>(*paper_);
+        endCalls_ = 0;
+        platform::setEndProgramHandler([this] { ++endCalls_; });
         theProject() = ProjectModel{};
         pictures::lastResults().reset();
         lastSteps().reset();
@@ -268,20 +268,20 @@ private slots:
         platform::closeAllScreens();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::setEndProgramHandler({});
-        m_usePrinter.reset();
-        m_paper.reset();
-        m_useDialogs.reset();
-        m_dialogs.reset();
+        usePrinter_.reset();
+        paper_.reset();
+        useDialogs_.reset();
+        dialogs_.reset();
         setProjectFolder(QString());
-        m_folder.reset();
+        folder_.reset();
     }
 
     // The cantilever from a new project through every screen to Form9.
     void workedExampleThroughTheScreens()
     {
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         openByEnter(QStringLiteral("demo"));
-        QCOMPARE(m_dialogs->questions(),
+        QCOMPARE(dialogs_->questions(),
                  QStringList{QStringLiteral("demo.txt文件不在当前工作目录！是否以该名称创建工程文件？")});
         QCOMPARE(readFile(QStringLiteral("demo.txt")), QByteArray());
         confirmCounts({"1", "2", "1", "1", "0"});
@@ -316,7 +316,7 @@ private slots:
         click(form8->Command3);
         QCOMPARE(listLines(form8->List1), kCantileverList);
         QCOMPARE(QString::fromStdString(theProject().ResultText), kResultText);
-        QVERIFY(m_dialogs->messages().isEmpty());
+        QVERIFY(dialogs_->messages().isEmpty());
         click(form8->Command5);
 
         Form9* form9 = shown<Form9>();
@@ -333,8 +333,8 @@ private slots:
         click(form9->Command2);
         click(form9->Command2);
         // Both printouts go into one document that stays open until the end.
-        QVERIFY(m_paper->jobs().isEmpty());
-        QCOMPARE(m_paper->openJob(), drawn + QStringList{QString()} + drawn + QStringList{QString()});
+        QVERIFY(paper_->jobs().isEmpty());
+        QCOMPARE(paper_->openJob(), drawn + QStringList{QString()} + drawn + QStringList{QString()});
 
         click(form9->Command4);
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
@@ -346,7 +346,7 @@ private slots:
     {
         writeFile(QStringLiteral("portal.txt"), kPortalFile);
         openByEnter(QStringLiteral("portal"));
-        QVERIFY(m_dialogs->shown().isEmpty());
+        QVERIFY(dialogs_->shown().isEmpty());
         QCOMPARE(theProject().ProjectLoaded, std::int16_t(1));
         Form2* form2 = shown<Form2>();
         QVERIFY(form2);
@@ -398,9 +398,9 @@ private slots:
         QCOMPARE(form1->defaultButton(), form1->Command3);
         QCOMPARE(nextTab(form1->Command3), form1->Command2);
         QCOMPARE(nextTab(form1->Command2), form1->Text1);
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         QTest::keyClick(form1->Command3, Qt::Key_Return);
-        QCOMPARE(m_dialogs->questions(),
+        QCOMPARE(dialogs_->questions(),
                  QStringList{QStringLiteral("1.txt文件不在当前工作目录！是否以该名称创建工程文件？")});
         QVERIFY(QFile::exists(file(QStringLiteral("1.txt"))));
         QCOMPARE(readFile(QStringLiteral("1.txt")), QByteArray());
@@ -414,8 +414,8 @@ private slots:
         click(form2->Command2);
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
         QTest::keyClick(form1->Text1, Qt::Key_Return);
-        QCOMPARE(m_dialogs->questions().size(), 1);
-        QVERIFY(m_dialogs->messages().isEmpty());
+        QCOMPARE(dialogs_->questions().size(), 1);
+        QVERIFY(dialogs_->messages().isEmpty());
         QCOMPARE(shown<Form2>()->Text1->text(), QStringLiteral("0"));
     }
 
@@ -423,9 +423,9 @@ private slots:
     {
         theProject().ProjectName = "before";
         theProject().NE = 7;
-        m_dialogs->queueAnswer(false);
+        dialogs_->queueAnswer(false);
         openByEnter(QStringLiteral("new"));
-        QCOMPARE(m_dialogs->questions().size(), 1);
+        QCOMPARE(dialogs_->questions().size(), 1);
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
         QVERIFY(!QFile::exists(file(QStringLiteral("new.txt"))));
         QCOMPARE(theProject().ProjectName, std::string("before"));
@@ -435,7 +435,7 @@ private slots:
     void emptyNameIsRefused()
     {
         openByEnter(QString());
-        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("工程文件名不能为空！")});
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("工程文件名不能为空！")});
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
     }
 
@@ -463,11 +463,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         openByEnter(name);
-        QCOMPARE(m_dialogs->messages(), QStringList{message});
-        QVERIFY(m_dialogs->questions().isEmpty());
+        QCOMPARE(dialogs_->messages(), QStringList{message});
+        QVERIFY(dialogs_->questions().isEmpty());
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
-        QCOMPARE(QDir(m_folder->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("../escape.txt"))));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QVERIFY(!QFile::exists(QDir(folder_->path()).filePath(QStringLiteral("../escape.txt"))));
     }
 
     // Dots inside a name and brackets are ordinary characters of a file name.
@@ -482,15 +482,15 @@ private slots:
     void ordinaryNamesAreOffered()
     {
         QFETCH(QString, name);
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         Form1* form1 = platform::open<Form1>();
         form1->Text1->setText(name);  // QTest types Latin-1 only
         QTest::keyClick(form1->Text1, Qt::Key_Return);
-        QCOMPARE(m_dialogs->messages(), QStringList{});
-        QCOMPARE(m_dialogs->questions(),
+        QCOMPARE(dialogs_->messages(), QStringList{});
+        QCOMPARE(dialogs_->questions(),
                  QStringList{name + QStringLiteral(".txt文件不在当前工作目录！是否以该名称创建工程文件？")});
         QCOMPARE(shownScreen(), QStringLiteral("Form2"));
-        QVERIFY(QFile::exists(QDir(m_folder->path()).filePath(name + QStringLiteral(".txt"))));
+        QVERIFY(QFile::exists(QDir(folder_->path()).filePath(name + QStringLiteral(".txt"))));
         QCOMPARE(QString::fromStdString(theProject().ProjectName), name);
     }
 
@@ -499,7 +499,7 @@ private slots:
         Form1* form1 = platform::open<Form1>();
         form1->Text1->setText(QStringLiteral("a\tb"));
         click(form1->Command3);
-        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("工程名称不能含有控制字符！")});
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("工程名称不能含有控制字符！")});
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
     }
 
@@ -509,8 +509,8 @@ private slots:
     {
         writeFile(QStringLiteral("cut.txt"), kPortalFile.left(kPortalFile.indexOf("2 3 500")));
         openByEnter(QStringLiteral("cut"));
-        QCOMPARE(m_dialogs->messages().size(), 1);
-        QVERIFY(!m_dialogs->messages().front().isEmpty());
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY(!dialogs_->messages().front().isEmpty());
         Form2* form2 = shown<Form2>();
         QVERIFY(form2);
         QCOMPARE(form2->Text1->text(), QStringLiteral("3"));
@@ -524,15 +524,15 @@ private slots:
     {
         writeFile(QStringLiteral("bad.txt"), "3 4 x 1 1\r\n");
         openByEnter(QStringLiteral("bad"));
-        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
         QCOMPARE(shownScreen(), QStringLiteral("Form2"));
         // A folder where the file should be: refused, nothing opened.
         platform::closeAllScreens();
-        m_dialogs->clear();
-        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("dir.txt")));
+        dialogs_->clear();
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("dir.txt")));
         openByEnter(QStringLiteral("dir"));
-        QCOMPARE(m_dialogs->messages().size(), 1);
-        QVERIFY(m_dialogs->questions().isEmpty());
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY(dialogs_->questions().isEmpty());
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
     }
 
@@ -560,10 +560,10 @@ private slots:
         QFETCH(QStringList, counts);
         QFETCH(QString, message);
         theProject().NE = 5;
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         openByEnter(QStringLiteral("p"));
         confirmCounts(counts);
-        QCOMPARE(m_dialogs->messages(), QStringList{message});
+        QCOMPARE(dialogs_->messages(), QStringList{message});
         QCOMPARE(shownScreen(), QStringLiteral("Form2"));
         QCOMPARE(shown<Form2>()->Text1->text(), counts[0]);
         QCOMPARE(theProject().NE, std::int16_t(5));
@@ -572,14 +572,14 @@ private slots:
 
     void reenterThenConfirm()
     {
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         openByEnter(QStringLiteral("p"));
         Form2* form2 = shown<Form2>();
         click(form2->Command3);
         QCOMPARE(form2->Text4->text(), QStringLiteral(" "));
         QVERIFY(form2->Text1->hasFocus() || QApplication::focusWidget() == nullptr);
         QTest::keyClick(form2->Text1, Qt::Key_Return);
-        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("单元总数不能为0！")});
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("单元总数不能为0！")});
     }
 
     void countsAreRounded()
@@ -626,7 +626,7 @@ private slots:
 
         // A node number beyond 16 bits is refused with a message, nothing stored.
         storeEntry(form5, {"1", "40000", "1", "1"});
-        QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("末端结点号超出整数范围（-32768～32767），未保存！")});
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("末端结点号超出整数范围（-32768～32767），未保存！")});
         QCOMPARE(m.JE.value(2, 1), std::int16_t(2));
     }
 
@@ -736,7 +736,7 @@ private slots:
         Form8* form8 = shown<Form8>();
         click(form8->Command1);
         click(form8->Command3);
-        QVERIFY(m_dialogs->messages().isEmpty());
+        QVERIFY(dialogs_->messages().isEmpty());
         const QStringList before = listLines(form8->List1);
         QVERIFY(before.size() > 21);
 
@@ -776,7 +776,7 @@ private slots:
         platform::close<Form3>();
         form8 = platform::open<Form8>();
         click(form8->Command3);
-        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
         QVERIFY(theProject().ResultText.empty());
     }
 
@@ -796,7 +796,7 @@ private slots:
         real.setUseDefaultPrinter(false);
         real.setPdfPathProvider([] { return QString(); });
         platform::ScopedPrinter useReal(real);
-        m_useDialogs.reset();  // the real message boxes
+        useDialogs_.reset();  // the real message boxes
 
         bool aliveWhileOpen = false;
         QString asked;
@@ -826,7 +826,7 @@ private slots:
 
         QCOMPARE(asked, QStringLiteral("没有找到默认打印机，无法打印。是否把打印内容保存为PDF文件？"));
         QVERIFY(aliveWhileOpen);
-        QCOMPARE(m_endCalls, 1);
+        QCOMPARE(endCalls_, 1);
         QCOMPARE(platform::state<Form9>(), platform::ScreenState::NotLoaded);
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -878,7 +878,7 @@ private slots:
         writeFile(QStringLiteral("portal.txt"), kPortalFile);
         openByEnter(QStringLiteral("portal"));
         click(shown<Form2>()->Command2);
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         openByEnter(QStringLiteral("fresh"));
         QCOMPARE(theProject().ProjectLoaded, std::int16_t(0));
         // The counts of the previous project are offered; confirming clears the tables.
@@ -893,7 +893,7 @@ private slots:
         Form8* form8 = portalOnForm8();
         setProjectFolder(file(QStringLiteral("gone")));
         click(form8->Command1);
-        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
         // The input is still echoed.
         QCOMPARE(form8->List1->count(), 21);
     }
@@ -910,7 +910,7 @@ private slots:
         platform::close<Form2>();
         Form8* form8 = platform::open<Form8>();
         click(form8->Command3);
-        QVERIFY(m_dialogs->shown().isEmpty());
+        QVERIFY(dialogs_->shown().isEmpty());
         QVERIFY(!theProject().ResultText.empty());
         QListWidgetItem* last = form8->List1->item(form8->List1->count() - 1);
         QVERIFY2(last->text().startsWith(QStringLiteral("注意：结点 3 的x方向位移主元很小")), qPrintable(last->text()));
@@ -931,7 +931,7 @@ private slots:
         platform::close<Form2>();
         Form8* form8 = platform::open<Form8>();
         click(form8->Command3);
-        QVERIFY(m_dialogs->shown().isEmpty());
+        QVERIFY(dialogs_->shown().isEmpty());
         const int count = form8->List1->count();
         QListWidgetItem* element = form8->List1->item(count - 2);
         QListWidgetItem* load = form8->List1->item(count - 1);
@@ -956,10 +956,10 @@ private slots:
             click(form8->Command1);
         }
         QCOMPARE(readFile(QStringLiteral("portal.txt")), kPortalFile);
-        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("portal.txt")});
-        QCOMPARE(m_dialogs->messages().size(), 1);
-        const QString message = m_dialogs->messages().first();
+        QCOMPARE(dialogs_->messages().size(), 1);
+        const QString message = dialogs_->messages().first();
         QVERIFY2(message.contains(QDir::toNativeSeparators(file(QStringLiteral("portal.txt")))), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("文件超过系统允许的大小")), qPrintable(message));
         QVERIFY(message.endsWith(QStringLiteral("原有文件未改动。")));
@@ -979,7 +979,7 @@ private slots:
         platform::close<Form7>();
         Form8* form8 = platform::open<Form8>();
         click(form8->Command3);
-        QVERIFY(!m_dialogs->messages().isEmpty());
+        QVERIFY(!dialogs_->messages().isEmpty());
         QVERIFY(theProject().ResultText.empty());
         QCOMPARE(shownScreen(), QStringLiteral("Form8"));
     }
@@ -988,9 +988,9 @@ private slots:
     {
         Form1* form1 = platform::open<Form1>();
         click(form1->Command2);
-        QCOMPARE(m_endCalls, 1);
+        QCOMPARE(endCalls_, 1);
         form1->close(); // the window frame's close box
-        QCOMPARE(m_endCalls, 2);
+        QCOMPARE(endCalls_, 2);
     }
 
     // The close box of an inner screen brings Form1 back instead of leaving
@@ -1003,7 +1003,7 @@ private slots:
         QCOMPARE(shownScreen(), QStringLiteral("Form1"));
         QCOMPARE(platform::state<Form3>(), platform::ScreenState::NotLoaded);
         QCOMPARE(theProject().X.value(1), 4.0);
-        QCOMPARE(m_endCalls, 0);
+        QCOMPARE(endCalls_, 0);
     }
 
     // "图形显示" on Form8: beside the row of buttons; before a successful
@@ -1057,7 +1057,7 @@ private slots:
         QCOMPARE(count, 6);
         click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
         QCOMPARE(shown<Form8>(), form8);
-        QCOMPARE(m_dialogs->messages(), QStringList{});
+        QCOMPARE(dialogs_->messages(), QStringList{});
     }
 
     // A mechanism: the message, then only the structure to look for what is missing.
@@ -1072,7 +1072,7 @@ private slots:
             theProject().JS(s, 4) = 0;
         }
         click(form8->Command3);
-        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
         click(form8->Command6);
         auto* pictures = shown<platform::PictureScreen>();
         QVERIFY(pictures);
@@ -1124,7 +1124,7 @@ private slots:
         click(form9->Command3);
         click(shown<Form8>()->Command6);
         QVERIFY(!option(pictures, 3)->isEnabled());
-        QCOMPARE(m_dialogs->messages(), QStringList{});
+        QCOMPARE(dialogs_->messages(), QStringList{});
     }
 
     // "计算过程" on Form8: under "图形显示", after it in Tab order, enabled by
@@ -1183,10 +1183,10 @@ private slots:
         QCOMPARE(shown<Form9>(), form9);
 
         // The project changed after the computation: no report of another state.
-        m_dialogs->clear();
+        dialogs_->clear();
         theProject().PJ(1, 2) = 20;
         click(form9->Command6);
-        QCOMPARE(m_dialogs->messages().size(), 1);
+        QCOMPARE(dialogs_->messages().size(), 1);
         QCOMPARE(shown<Form9>(), form9);
     }
 
@@ -1195,7 +1195,7 @@ private slots:
     // the user's data folder.
     void projectFolderOfAnInstalledProgram()
     {
-        const QString root = m_folder->path();
+        const QString root = folder_->path();
         const QString build = root + QStringLiteral("/build");
         const QString data = root + QStringLiteral("/data/frameproject");
         QVERIFY(QDir().mkpath(build));
@@ -1239,10 +1239,10 @@ private slots:
         const QRect label4 = form1->Label4->geometry();
         platform::close<Form1>();
 
-        setProjectFolder(m_folder->path(), true);
+        setProjectFolder(folder_->path(), true);
         form1 = platform::open<Form1>();
         QVERIFY(form1->LabelFolder->isVisible());
-        const QString where = QStringLiteral("工程文件保存在：") + QDir::toNativeSeparators(m_folder->path());
+        const QString where = QStringLiteral("工程文件保存在：") + QDir::toNativeSeparators(folder_->path());
         QCOMPARE(form1->LabelFolder->toolTip(), where);
         QVERIFY(form1->LabelFolder->text().startsWith(QStringLiteral("工程文件保存在：")));
         QCOMPARE(form1->Command3->geometry(), buttons);
@@ -1250,9 +1250,9 @@ private slots:
         QVERIFY(form1->LabelFolder->geometry().top() >= buttons.bottom());
         QVERIFY(form1->LabelFolder->geometry().bottom() < label4.top());
 
-        m_dialogs->queueAnswer(true);
+        dialogs_->queueAnswer(true);
         openByEnter(QStringLiteral("p"));
-        QVERIFY(QFileInfo::exists(m_folder->path() + QStringLiteral("/p.txt")));
+        QVERIFY(QFileInfo::exists(folder_->path() + QStringLiteral("/p.txt")));
     }
 };
 
