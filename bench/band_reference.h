@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band Cholesky factorisation and solution (dpbtrf + dpbtrs) of two
 // LAPACK builds, to compare the band solvers with: the reference LAPACK over

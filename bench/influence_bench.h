@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two influence-line measures both frame programs take: the whole line
 // with its table of ordinates, and the bare substitution that each station

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers that register one test executable each with CTest.
 
 # suite_gtest(<name> SOURCES <files...> LIBS <targets...>)

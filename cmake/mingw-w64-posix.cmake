@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's MinGW-w64 for 64-bit Windows, the posix threading variant (std::thread
 # and std::mutex, which GoogleTest and Qt need). The Qt kit for Windows keeps a copy
 # (scripts/build-qt-windows.sh) and chain-loads it for everything built against it.

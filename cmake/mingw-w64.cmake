@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build of the Qt-free cores for 64-bit Windows (make test-windows); the
 # tests run under Wine.
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-posix.cmake)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Band Gauss elimination without pivoting for the symmetric stiffness systems
 // of framewizard and frameproject, kept as upper half-band rows. No Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file's whole content in one step, so that the file holds either
 // the old or the new content after any failure or crash. No Qt here.

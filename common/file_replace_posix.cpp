@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlatformFiles on POSIX: mkstemp, write, fchmod/fchown, fsync, rename.
 
 #include "common/file_replace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlatformFiles on Windows: CreateFileW, WriteFile, FlushFileBuffers, then
 // ReplaceFileW over an existing file (it keeps the file's attributes and
 // security) or MoveFileExW with write-through for a new one.

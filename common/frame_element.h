@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stiffness of a plane frame element in global axes, shared by
 // frameproject's assembly and the influence lines. No Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Influence lines of a unit vertical load moving along members of a plane
 // frame whose stiffness matrix has already been reduced by the band

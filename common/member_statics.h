@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statics of one straight member of a plane frame: the section forces N, Q, M
 // at any x from the member's start-end forces and the loads along its span,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How far a pivot of the band Gauss elimination can be trusted. No Qt.
 //

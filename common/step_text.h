@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text of the "计算过程" reports: numbers to 6 significant digits in columns
 // of one width, vectors and matrices with their row and column numbers, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing under construction, shared by the build steps of drawing/: the
 // picture's proportions, its lines and symbols, the labels asked for (placed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of a plane bar structure as plain data, shared by the three
 // programs. No Qt here: a program describes its structure, loads and results

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plane geometry the drawing steps share: point arithmetic, boxes, a member's
 // axes, segment and polygon tests. Internal to drawing/; no Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures a program offers for one state of its model and results: which
 // of the five kinds it can draw, and each drawing on demand. Each program's

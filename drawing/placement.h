@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Label placement, testable on its own: the lines of a picture and the labels
 // already placed go into a spatial index (a grid of cells over the picture),

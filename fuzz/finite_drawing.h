@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check both picture fuzzers make on every display list: each coordinate,
 // radius, angle and label position is a finite number (a painter fed NaN or

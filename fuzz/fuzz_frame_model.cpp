@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: framewizard's frame model filled from arbitrary typed
 // values (counts, coordinates, member ends, EA and EI, loads, sections), each
 // read from a short text by the lenient number parse as the entry screens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the project-file reader on arbitrary text.
 //
 // Besides not crashing, a project that was read whole must write back to a

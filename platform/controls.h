@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of every screen, made in one place: each builder creates the
 // control on a screen, gives it its name (objectName), caption, font and place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the programs keep their files, on Windows and on Linux behind the same
 // functions: a fixed file on a drive that may be missing, the user's own folder

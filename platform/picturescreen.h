@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "结构图形": the picture screen the three programs share. It shows one picture
 // of the structure at a time, chosen with five radio buttons, with a check box

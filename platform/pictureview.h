@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting a drawing::Drawing with QPainter. One paint function serves the
 // screen, the printer and the PNG, SVG and PDF files; only the device differs.

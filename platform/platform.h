@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of the shared layer and the small helpers every screen uses:
 // program name, fonts by their Chinese names, colours, ending the program, screenshots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen states: every screen type is not loaded, shown or hidden, with at most one
 // instance per type at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A replaceable service (dialogs, printer, browser ...) swapped for a stand-in
 // while a test runs, and the previous one put back when the scope ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base class of every screen: a fixed-size top-level window laid out in layout units.
 //

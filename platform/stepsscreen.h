@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "计算过程": the screen the three programs share that shows the steps of the
 // matrix displacement method as text, in a fixed-width font with Chinese

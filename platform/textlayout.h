@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines of text laid out like a line printer's print statements; shared by the
 // text surface on screen and by the printer, so both give the same lines.

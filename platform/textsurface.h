@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing surface for lines of text: at character columns or from the top-left
 // corner (see textlayout.h for the placement rules). What is drawn is kept and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build-package.sh <work folder>
 # Builds the Debian package (debian/) with dpkg-buildpackage -us -uc -b from a
 # copy of the source tree in <work folder>, so the working tree stays clean, and

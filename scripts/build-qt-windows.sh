@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt 6 for 64-bit Windows (MinGW-w64, posix threads) from Debian's own
 # source packages of the Qt version installed for Linux, once, into
 #   ~/.cache/planeframes/qt-<version>-<hash of this script>/

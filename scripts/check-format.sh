@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-format.sh [--fix]
 # Checks every tracked C++ file against .clang-format and fails on the first
 # difference it lists; --fix formats them in place and leaves the marker

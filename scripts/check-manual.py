@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """check-manual.py <manual folder>
 
 Opens every HTML page of the user manual in Chromium, headless, through the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """compare_shots.py BEFORE AFTER: compares the PNG screenshots of two `make shots`
 folders pixel by pixel and prints every file that is missing or differs.
 

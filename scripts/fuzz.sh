@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Short libFuzzer runs of the number parses, the project-file reader (on to
 # frameproject's pictures) and framewizard's model (on to its pictures).
 # Builds the fuzzers with clang++ into build-fuzz/ and fails on any crash.

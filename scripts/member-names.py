@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """member-names.py [--apply]
 
 The suite names data members in one style. This counts the two styles in use

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the Windows build of the three programs:
 #   <out>/planeframes-<version>-win64/       the portable folder
 #   <out>/planeframes-<version>-win64.zip    that folder zipped

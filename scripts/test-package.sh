@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test-package.sh <build folder> <program>...
 # Builds the Debian package (scripts/build-package.sh, tests off) in
 # <build folder>/package-test, runs lintian on it and fails on any error, warning

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer under Wine, in a scratch Wine prefix on a virtual display:
 # a silent install (/S) under Program Files with its Start-menu entries; each
 # program started from the installed folder with the windows platform plugin,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make windows: the full Windows check.
 #   1. the Qt kit for Windows (scripts/build-qt-windows.sh), built when missing;
 #   2. the three programs and every test suite cross-built against it in <build>;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "beamwizard/model/beam_model.h"
 
 #include "common/numbers.h"

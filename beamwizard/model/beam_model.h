@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The continuous beam typed in by the user, held program-wide for the whole
 // run (one instance, owned by the program and handed to every screen).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checked storage and arithmetic for the continuous-beam analyser. No Qt.
 //

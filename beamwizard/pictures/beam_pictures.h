@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of beamwizard: the beam with its supports and nodal couples,
 // and the end moments and end shears of its spans, as input for the shared

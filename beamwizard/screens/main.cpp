@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous-beam analyser: starts on the welcome screen; the program ends
 // through "退出程序" there.
 

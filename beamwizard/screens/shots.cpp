@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // shots_beamwizard <folder>: renders every screen offscreen to
 // <folder>/beamwizard_FormN.png, filled with a three-node beam (two spans of
 // length 6, the first under a uniform load of 10) listed and computed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the output screens show of the beam, as data a screen can draw,
 // list or print. No Qt; nothing here changes the model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The continuous-beam solver: slope-deflection equations in the node
 // rotations, solved by Gauss elimination in natural order, then the moment

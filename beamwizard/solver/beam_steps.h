@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "计算过程" of beamwizard: the rotation equations as the solver forms them,
 // the rotations, and each span's end moments and shears with the numbers put

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the frameproject core on generated multi-storey frames: a frame
 // of `width` columns and as many floors as it takes to reach the node
 // count, clamped at the ground, a horizontal load at every floor and a

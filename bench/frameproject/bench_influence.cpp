@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Influence lines on the generated frame of five columns and 556 floors
 // (5,004 elements, 8,340 unknowns): the moment at a section of a beam half
 // way up, along all 2,224 beams at their ends and tenth points (24,464

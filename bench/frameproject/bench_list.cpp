@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of Form8 with a large project: a generated frame of about 5,000
 // elements (five columns per floor, four beams, a horizontal load at every
 // floor and a uniform load on every beam) computed through the screen's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of frameproject's pictures on a generated frame of five columns and
 // 556 floors (5,004 elements, a uniform load on every beam): the section
 // forces and the elastic line of every element alone, each of the five

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the frame analysis on generated multi-storey frames, and of its band
 // solution sub13 (vector path and plain path) against the band Cholesky
 // factorisation (dpbtrf + dpbtrs) of the reference LAPACK and of the serial

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Influence lines on the generated frame of 50 bays and 50 storeys (5,050
 // members, 7,650 unknowns, band 156): the moment at a section of a beam in
 // the middle of the frame along all 2,500 beams at their ends and tenth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of framewizard's pictures on a generated frame of 50 bays and 50
 // storeys (5,050 members): the stations and deformed shape computed from the
 // solved analysis, the five drawings built, and each painted on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated multi-storey frames for the benchmarks: `bays` bays of span 6 and
 // `storeys` storeys of height 3.5; the bays + 1 base nodes are fixed, the nodes

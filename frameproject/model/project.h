@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project model of frameproject: one plane frame held program-wide for
 // the whole run. The input screens fill it, the solver reads it, the reports

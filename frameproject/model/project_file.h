@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project file: plain text of numbers in CR LF lines, named after the
 // project, in a folder the caller passes in (the program's own folder).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of frameproject: the project's structure and loads, and after
 // a computation its deformed shape and its M, Q and N diagrams, as input for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frameproject's member-load types in the terms of the shared member statics
 // (common/member_statics.h), and the statics of an element from the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameproject/screens/forms.h"
 #include "frameproject/screens/widgets.h"
 

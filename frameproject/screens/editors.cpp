@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editors Form3 to Form7: one entry of a table at a time, chosen
 // in Combo1, shown in the text fields and stored by "确  定".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1: the start screen. Takes the project name, reads the project file or,
 // after a question, creates an empty one, then hands over to Form2.
 

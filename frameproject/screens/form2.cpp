@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form2: the five control numbers of the project.
 
 #include "frameproject/screens/forms.h"

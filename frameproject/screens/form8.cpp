@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form8: saves the project, echoes the input and runs the computation, whose
 // report lines it lists.
 

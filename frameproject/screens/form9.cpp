@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form9: draws the member-end forces of the last computation on its surface
 // and prints them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screens of frameproject: Form1 (open or create a project), Form2 (control
 // numbers), the record editors Form3 to Form7 (one table entry at a time),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frameproject: plane frames kept as named projects. Starts on Form1.
 
 #include "frameproject/screens/forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "图形显示" of Form8 and Form9: the shared picture screen fed from the project.
 
 #include "frameproject/screens/forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every screen of frameproject to PNG: shots_frameproject <folder>.
 // The screens show a small portal frame; the project files go to a temporary
 // folder.

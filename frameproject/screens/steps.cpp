@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "计算过程" of Form8 and Form9: the shared steps screen with the report the
 // last successful "开始计算" wrote.
 

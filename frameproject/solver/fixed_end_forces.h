@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-end forces of one member load in the local axes of its element.
 // Local axes: x̄ from the start node to the end node, ȳ = (-S, C); moments

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Influence lines of frameproject: a section force (M, Q, N at distance x
 // from an element's start node) or a support reaction (H, V or moment at a

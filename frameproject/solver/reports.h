@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report lines of frameproject: the input echo and the sink through which
 // the computation hands its lines and messages to the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plane-frame computation of frameproject ("开始计算"): displacement
 // numbering from the special-node codes, load vector, half band width,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "计算过程" of frameproject: the observer that writes out, while the solver
 // computes, every step of the matrix displacement method (numbering, element

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Matrix displacement analysis of the frame model: half-bandwidth, member
 // stiffness and banded assembly, equivalent nodal loads, band Gauss

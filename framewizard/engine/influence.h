@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Influence lines of framewizard: a section force (M, Q, N at distance x
 // from a member's small end, as the check sections measure it) or a

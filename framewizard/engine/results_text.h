@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text of the results lists and of the results file. No Qt.
 // Every number is written as blank-signed number text (common::signedText).

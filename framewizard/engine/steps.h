@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "计算过程" of framewizard: the observer that writes out, while the analysis
 // runs, the numbering of the free nodes' unknowns, each member's geometry,

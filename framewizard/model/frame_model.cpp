@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framewizard/model/frame_model.h"
 
 #include "common/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame model of framewizard: everything the input screens collect about
 // one plane rigid frame, held program-wide for the whole run. Plain data, no Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framewizard/pictures/frame_pictures.h"
 
 #include "common/member_statics.h"

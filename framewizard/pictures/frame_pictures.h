@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What framewizard's pictures show, computed from a solved analysis: section
 // forces at stations along every member (the end values by the same steps

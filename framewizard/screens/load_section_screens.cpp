@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form10 (member loads) and Form11 (check sections).
 
 #include "framewizard/screens/look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building blocks of framewizard's screens: the common look (colours, fonts,
 // control styles, heading, rule) and the keystroke check of the numeric entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // framewizard: a plane rigid frame typed in screen by screen and analysed by
 // the matrix displacement method.
 

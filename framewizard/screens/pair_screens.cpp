@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-field entry screens Form3, form6, Form8 and their check screens
 // Form4, Form7, Form9.
 

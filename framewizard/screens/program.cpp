@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framewizard/screens/program.h"
 
 #include "framewizard/engine/results_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program-wide state of framewizard's screens: the one frame model every
 // screen reads and writes, and the folder the results file goes under.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form5: runs the analysis when it is loaded, lists the node displacements and
 // the section forces, and writes both lists to the results file.
 

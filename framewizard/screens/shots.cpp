@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // shots_framewizard <folder>: renders every screen of framewizard offscreen to
 // PNG (framewizard_Form1.png ...), with the portal frame filled in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1 (start-up), Form2 (the five counts) and Form12 (closing screen).
 
 #include "framewizard/screens/look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screens of framewizard, Form1 to Form12 (one is written form6).
 //

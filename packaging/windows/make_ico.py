@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Packs PNG images into one Windows .ico file: make_ico.py out.ico a.png b.png ...
 
 Every image is stored as PNG inside the icon, which Windows reads since Vista."""

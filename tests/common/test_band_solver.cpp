@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vector path of the band solver gives the plain loops' bits.
 
 #include "common/band_solver.h"

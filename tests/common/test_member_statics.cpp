@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared member statics against closed forms: both sides at a jump, the
 // exact extreme of M, the elastic line at any x, its closure, and a member
 // whose end values statics does not reach.

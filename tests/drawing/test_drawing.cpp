@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing layer: value texts, scales, diagram geometry and label placement,
 // judged in structure coordinates without any window.
 #include "drawing/drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Label placement on crowded frames: no two labels closer than the gap, none
 // crossed by a member, every end value written (beside its ordinate or moved
 // off with a leader line) or the picture says values were left out; equal

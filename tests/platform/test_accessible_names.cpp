@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen of the three programs, as a screen reader sees it: each control
 // that can take the keyboard focus, and each part of a combo box (its edit
 // field, its drop-down list and what lies inside), has an accessible name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control builders: name, caption, style and place of each control, and
 // the accessible name of a control carried down to every part of it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted dialogs and, once, the real Qt boxes driven by key and mouse events.
 
 #include "platform/dialogs.h"

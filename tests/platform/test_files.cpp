@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way to write a file and the one way to say why it failed: the
 // failure text of every errno and Qt file error the programs meet, and every
 // writer of the shared layer (a saved picture, the PDF of a print without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 on a screen of each program opens that program's page of the manual through
 // the replaceable browser; without a manual or a browser a message says where it is.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual-key codes, key swallowing before the field, and the per-character filter.
 
 #include "platform/dialogs.h"

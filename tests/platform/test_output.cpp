@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawing at columns and from the top left, the capture printer, the real
 // printer's PDF fallback, screenshots, and the end of the program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs put their files on Windows and on Linux: a fixed file on a
 // drive that may be missing, and whether a program's folder can take files.
 #include "platform/dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture view and the shared "结构图形" screen: painting on every device,
 // saving PNG, SVG and PDF, printing, the radio buttons, the value check box,
 // disabled pictures, resizing and the way back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen states, layout units, centring, scrolling headings, Enter and default buttons.
 
 #include "platform/keys.h"

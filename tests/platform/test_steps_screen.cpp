@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared "计算过程" screen: its text, "打印" through the printer stand-in,
 // "保存" through the file-box stand-in, "返回".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A full disk for the duration of a scope: the file-size limit drops to 0 and
 // SIGXFSZ is ignored, so every write that would grow a file fails with EFBIG

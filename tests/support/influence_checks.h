@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check both frame programs' influence lines must pass: every ordinate
 // at the ends and tenth points of the path equals the ordinary analysis with

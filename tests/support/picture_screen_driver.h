@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screen tests of the three programs do on the shared picture
 // screen: read the value labels of the picture shown, find a radio button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the two pictures of the start-up and closing screens: line sketches of a
 // plane rigid frame (clamped feet, beam load, deflected shape) on a soft
 // background. Build and run once by hand when the pictures are to change:

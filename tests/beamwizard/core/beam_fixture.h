@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a beam the way the input screens do: field texts padded to the
 // number of fields each screen has, then the confirm buttons in screen order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "beamwizard/pictures/beam_pictures.h"
 #include "beamwizard/solver/beam_solver.h"
 #include "beam_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "beam_fixture.h"
 
 #include "beamwizard/solver/beam_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "计算过程" of beamwizard: the equations as the solver forms them, the
 // rotations that satisfy them, and the spans' formulas with their numbers.
 #include "beamwizard/solver/beam_steps.h"

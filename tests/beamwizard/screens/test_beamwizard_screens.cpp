@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens of the continuous-beam analyser, driven with real key and mouse
 // events on the offscreen platform. Message boxes go to a scripted double and
 // printing to a capture double; the program's end is recorded, not performed.

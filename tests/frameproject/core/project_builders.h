@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small builders for project models typed in tests: the control numbers
 // with their tables sized, then one row of a table at a time.

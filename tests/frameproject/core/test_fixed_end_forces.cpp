@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameproject/solver/fixed_end_forces.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Influence lines of frameproject against closed forms and against the
 // ordinary computation with a unit load standing at each station.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameproject/model/project_file.h"
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/fixed_end_forces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameproject/model/project.h"
 #include "frameproject/model/project_file.h"
 

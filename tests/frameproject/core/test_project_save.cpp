@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving over an existing project file: read-only files, links, permissions.
 
 #include "frameproject/model/project.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/band_solver.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"

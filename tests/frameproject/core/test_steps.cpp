@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "计算过程" of frameproject: the numbers the solver hands its observer
 // against closed forms and a dense assembly, and the text written from them.
 #include "frameproject/solver/steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens of frameproject driven with real key and mouse events on the
 // offscreen platform. Message boxes are scripted, the printer captured and the
 // project folder is a fresh temporary directory for every test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small frames built the way the input screens fill the model; shared by the
 // engine tests and the screen tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vector path of the band solution gives the plain loops' bits on whole
 // frames: generated multi-storey frames of several bands and the worked
 // example.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Influence lines of framewizard against closed forms and against the
 // ordinary analysis (its check sections) with a unit load at each station.
 

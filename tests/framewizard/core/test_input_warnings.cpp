@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input the formulas compute as it stands although it describes no real frame:
 // a load placed off its member, a member with EA = 0 or EI = 0. The run gives
 // the same results as without the check and names each case in a warning line.

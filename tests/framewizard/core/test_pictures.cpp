@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of framewizard against closed forms: stations and their section
 // forces, the exact interior extreme of M, jumps at couples and axial forces,
 // the tension side, the end values of the portal frame equal to its check

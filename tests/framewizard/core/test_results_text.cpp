@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framewizard/engine/results_text.h"
 
 #include "../../support/full_disk.h"

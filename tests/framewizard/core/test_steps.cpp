@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "计算过程" of framewizard: the matrices the analysis hands its observer
 // against their closed forms and a dense assembly, the end forces against
 // the section forces of the results list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Axially stiff frames are stable and still solvable; only pivots at the level
 // of rounding noise are refused (common/pivots.h).
 

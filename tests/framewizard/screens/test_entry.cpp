@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry and check screens: button enabling at counts of 1, 2 and 3, the
 // item captions, the check screens resuming where they were left, the
 // corrections, the keystroke check on virtual-key codes, the Enter walk and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard from start to results file: the portal frame typed key by key,
 // the results against the hand-checked numbers, the results file, the way
 // back and forth between the results and the closing screen, and failures.

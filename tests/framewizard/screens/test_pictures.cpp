@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "图形显示" on the results screen: the picture screen opens with the five
 // pictures of the computed frame, each radio button changes the picture, the
 // values are those of the results list, "返回" shows Form5 unchanged, and the

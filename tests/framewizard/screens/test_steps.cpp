@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "计算过程" on the results screen: right of "图形显示" and after it in Tab
 // order; the steps of the analysis that filled the lists; "返回" shows Form5
 // unchanged.

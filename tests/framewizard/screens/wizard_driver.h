@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives framewizard's screens the way a user does: keys go to the control
 // that has the focus, buttons are clicked with the mouse. Message and input
