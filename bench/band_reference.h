@@ -99,8 +99,7 @@ struct CholeskyRunner {
 
     CholeskyRunner(const BandCholesky& l, const double* K, const double* F, std::size_t n_, std::size_t b_)
         : lib(l), ab0(lapackBand(K, n_, b_)), ab(ab0.size()), rhs0(F, F + n_), rhs(n_), n(n_), b(b_)
-    {
-    }
+    {}
     void restore()
     {
         std::memcpy(ab.data(), ab0.data(), ab0.size() * sizeof(double));
@@ -120,15 +119,13 @@ struct CholeskyRunner {
 // Median thread CPU time of `repeats` runs of each of several solvers, taken
 // in turn so that a disturbance hits all of them alike. Each solver is a
 // pair of callables: restore (not timed) and solve (timed).
-template <typename Restore, typename Solve>
-struct Timed {
+template <typename Restore, typename Solve> struct Timed {
     Restore restore;
     Solve solve;
     std::vector<double> seconds;
 };
 
-template <typename... T>
-void timeInTurn(int repeats, T&... solvers)
+template <typename... T> void timeInTurn(int repeats, T&... solvers)
 {
     for (int k = 0; k < repeats; ++k) {
         auto once = [](auto& s) {
@@ -142,8 +139,7 @@ void timeInTurn(int repeats, T&... solvers)
 }
 
 // A benchmark loop that times only `solve`, with `restore` outside the clock.
-template <typename Restore, typename Solve>
-void timeLoop(benchmark::State& state, Restore&& restore, Solve&& solve)
+template <typename Restore, typename Solve> void timeLoop(benchmark::State& state, Restore&& restore, Solve&& solve)
 {
     for (auto _ : state) {
         state.PauseTiming();

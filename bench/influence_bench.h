@@ -16,8 +16,7 @@
 namespace bench {
 
 // `compute()` gives the line's outcome.
-template <typename Compute>
-void timeInfluenceLine(benchmark::State& state, const Compute& compute)
+template <typename Compute> void timeInfluenceLine(benchmark::State& state, const Compute& compute)
 {
     std::size_t ordinates = 0;
     for (auto _ : state) {

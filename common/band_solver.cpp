@@ -67,8 +67,8 @@ constexpr std::size_t kBlock = 8;
 // the columns below len + p, so columns j < len take all P updates in order
 // and each of the P - 1 columns after them those of the later pivots only.
 template <std::size_t P>
-__attribute__((target("avx2"))) void updateBlockAvx2(double* __restrict dst, const double* const* src,
-                                                     const double* f, std::size_t len)
+__attribute__((target("avx2"))) void updateBlockAvx2(double* __restrict dst, const double* const* src, const double* f,
+                                                     std::size_t len)
 {
     __m256d vf[P];
     for (std::size_t p = 0; p < P; ++p)

@@ -18,17 +18,17 @@ namespace common {
 
 // Why a file could not be replaced.
 enum class FileProblem {
-    ReadOnlyFile,        // the file has no write permission at all (read-only attribute)
-    NoPermission,        // the file or its folder may not be written by this user
+    ReadOnlyFile,  // the file has no write permission at all (read-only attribute)
+    NoPermission,  // the file or its folder may not be written by this user
     DiskFull,
     QuotaFull,
     ReadOnlyFileSystem,
-    IsFolder,            // a folder has the file's name
-    NoFolder,            // the folder does not exist
-    TooLarge,            // a file-size limit was reached
+    IsFolder,  // a folder has the file's name
+    NoFolder,  // the folder does not exist
+    TooLarge,  // a file-size limit was reached
     NameTooLong,
-    InUse,               // another program holds the file open (Windows)
-    LinkLoop,            // symbolic links that lead in a circle
+    InUse,     // another program holds the file open (Windows)
+    LinkLoop,  // symbolic links that lead in a circle
     Other,
 };
 
@@ -43,7 +43,6 @@ FileFailure failureFromErrno(int error);
 // The reason in a few Chinese words, UTF-8 ("磁盘空间不足"); Other gives a
 // general reason, never the system's own (English) text.
 std::string problemText(FileProblem problem);
-
 
 // Replaces the content of `file` with `content`; creates the file when it does
 // not exist. A symbolic link is followed to the file it names, and that file
@@ -72,8 +71,8 @@ std::optional<FileFailure> inspect(const std::filesystem::path& file, FileState&
 // Creates a file with a new unique name in the folder of `file`, writes
 // `content`, gives it the permissions of `file` when `file` exists (else those
 // of a newly created file) and flushes it to disk. `temporary` receives its name.
-std::optional<FileFailure> writeTemporary(const std::filesystem::path& file, std::string_view content,
-                                          bool fileExists, std::filesystem::path& temporary);
+std::optional<FileFailure> writeTemporary(const std::filesystem::path& file, std::string_view content, bool fileExists,
+                                          std::filesystem::path& temporary);
 
 // Puts `temporary` in the place of `file` in one step and makes that durable.
 std::optional<FileFailure> replace(const std::filesystem::path& temporary, const std::filesystem::path& file,

@@ -22,9 +22,9 @@ namespace {
 std::string systemText(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length != 0 && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer)
         LocalFree(buffer);
@@ -57,8 +57,8 @@ FileFailure failureFor(DWORD error)
 std::wstring uniqueSuffix()
 {
     static std::atomic<unsigned> counter{0};
-    const unsigned long long mixed = GetTickCount64() * 1000003ULL + GetCurrentProcessId() * 7919ULL
-                                     + counter.fetch_add(1) * 104729ULL;
+    const unsigned long long mixed =
+        GetTickCount64() * 1000003ULL + GetCurrentProcessId() * 7919ULL + counter.fetch_add(1) * 104729ULL;
     return std::to_wstring(mixed % 1000000007ULL);
 }
 
@@ -79,9 +79,9 @@ std::optional<FileFailure> inspect(const fs::path& file, FileState& state)
     state.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (!state.isFolder && !state.readOnly) {
         // Opening for writing (without truncating) tells whether this user may.
-        const HANDLE probe = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE
-                                             | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                         nullptr);
+        const HANDLE probe =
+            CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_ACCESS_DENIED)
@@ -105,8 +105,7 @@ std::optional<FileFailure> writeTemporary(const fs::path& file, std::string_view
         hidden += L".";
         hidden += uniqueSuffix();
         temporary = file.parent_path() / hidden;
-        handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+        handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             return failureFor(GetLastError());
     }
@@ -137,8 +136,8 @@ std::optional<FileFailure> writeTemporary(const fs::path& file, std::string_view
     }
     if (fileExists) {
         // ReplaceFileW should carry these over; not every implementation does (Wine).
-        const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
-                           | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        const DWORD kept =
+            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         const DWORD attributes = GetFileAttributesW(file.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) != 0)
             SetFileAttributesW(temporary.c_str(), attributes & kept);
@@ -150,8 +149,7 @@ std::optional<FileFailure> replace(const fs::path& temporary, const fs::path& fi
 {
     if (fileExists) {
         // Keeps the replaced file's attributes, security and creation time.
-        if (ReplaceFileW(file.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr))
+        if (ReplaceFileW(file.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             return std::nullopt;
         const DWORD error = GetLastError();
         // The file vanished since it was inspected: fall through to a plain move.

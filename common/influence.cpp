@@ -47,10 +47,7 @@ void add(Cubic& to, const Cubic& what, double factor = 1)
         to[k] += factor * what[k];
 }
 
-Cubic toX(const Cubic& t, double L)
-{
-    return {t[0], t[1] / L, t[2] / (L * L), t[3] / (L * L * L)};
-}
+Cubic toX(const Cubic& t, double L) { return {t[0], t[1] / L, t[2] / (L * L), t[3] / (L * L * L)}; }
 
 // -(vertical deflection) of the shape whose global end displacements are
 // `d` (x, y, rotation at each end): linear along the member, Hermite across.
@@ -196,8 +193,8 @@ std::optional<Error> parsePath(const Frame& frame, std::string_view text, std::v
             return fail(ErrorKind::Path, "荷载路径中的" + quoted(token) + "不是" + word + "号。");
         const std::optional<std::size_t> number = wholeNumber(token, count);
         if (!number)
-            return fail(ErrorKind::Path, "荷载路径中的" + word + " " + num(*v) + " 不存在（" + word + "号应为 1～" +
-                                             num(count) + "）。");
+            return fail(ErrorKind::Path, "荷载路径中的" + word + " " + num(*v) + " 不存在（" + word + "号应为 1～"
+                                             + num(count) + "）。");
         if (seen[*number])
             return fail(ErrorKind::Path, "荷载路径中" + word + " " + num(*number) + " 出现了两次。");
         seen[*number] = true;
@@ -313,8 +310,8 @@ Outcome compute(const Frame& frame, const Request& request)
     if (!isReaction(request.quantity)) {
         const std::optional<std::size_t> k = wholeNumber(request.member, frame.memberCount());
         if (!k) {
-            out.error = fail(ErrorKind::Member, word + " " + quoted(request.member) + " 不存在（" + word + "号应为 1～" +
-                                                    num(frame.memberCount()) + " 的整数）。");
+            out.error = fail(ErrorKind::Member, word + " " + quoted(request.member) + " 不存在（" + word + "号应为 1～"
+                                                    + num(frame.memberCount()) + " 的整数）。");
             return out;
         }
         sectionMember = *k;
@@ -328,22 +325,22 @@ Outcome compute(const Frame& frame, const Request& request)
         }
         // A distance typed as the length may differ from the computed one in the last digits.
         if (*x < 0 || *x > L * (1 + 1e-12)) {
-            out.error = fail(ErrorKind::Distance, "距离 " + num(*x) + " 超出" + word + " " + num(sectionMember) +
-                                                      " 的长度" + range);
+            out.error = fail(ErrorKind::Distance,
+                             "距离 " + num(*x) + " 超出" + word + " " + num(sectionMember) + " 的长度" + range);
             return out;
         }
         x0 = std::min(*x, L);
     } else {
         const std::optional<std::size_t> j = wholeNumber(request.node, frame.nodeCount());
         if (!j) {
-            out.error = fail(ErrorKind::Node, "结点 " + quoted(request.node) + " 不存在（结点号应为 1～" +
-                                                  num(frame.nodeCount()) + " 的整数）。");
+            out.error = fail(ErrorKind::Node, "结点 " + quoted(request.node) + " 不存在（结点号应为 1～"
+                                                  + num(frame.nodeCount()) + " 的整数）。");
             return out;
         }
         node = *j;
         if (!frame.held(node, direction)) {
-            out.error = fail(ErrorKind::Direction, "结点 " + num(node) + " 的" + freedomName(direction) +
-                                                       "没有约束，没有" + reactionName(direction) + "。");
+            out.error = fail(ErrorKind::Direction, "结点 " + num(node) + " 的" + freedomName(direction)
+                                                       + "没有约束，没有" + reactionName(direction) + "。");
             return out;
         }
     }

@@ -59,7 +59,8 @@ struct FactoredBand {
 
 // A program's frame after a successful computation. Members and nodes are
 // numbered from 1.
-class Frame {
+class Frame
+{
 public:
     virtual ~Frame() = default;
     virtual std::size_t memberCount() const = 0;

@@ -205,8 +205,8 @@ bool MemberStatics::closes() const
     bigQ = std::max(bigQ, std::abs(reached.Q));
     bigM = std::max(bigM, std::abs(reached.M));
     constexpr double kClose = 1e-9;
-    return std::abs(reached.N - end_.N) <= kClose * bigN && std::abs(reached.Q - end_.Q) <= kClose * bigQ &&
-           std::abs(reached.M - end_.M) <= kClose * bigM;
+    return std::abs(reached.N - end_.N) <= kClose * bigN && std::abs(reached.Q - end_.Q) <= kClose * bigQ
+           && std::abs(reached.M - end_.M) <= kClose * bigM;
 }
 
 std::vector<ForceStation> MemberStatics::stations(int minSamples) const
@@ -339,8 +339,8 @@ std::array<double, 3> ElasticLine::closure() const
     return {s.u - ends_[3], s.v - ends_[4], s.theta - ends_[5]};
 }
 
-std::vector<DeflectionSample> integrateDeflection(const MemberStatics& statics, const EndDisplacements& ends,
-                                                  double EA, double EI, double strainFree, double curvatureFree,
+std::vector<DeflectionSample> integrateDeflection(const MemberStatics& statics, const EndDisplacements& ends, double EA,
+                                                  double EI, double strainFree, double curvatureFree,
                                                   const std::vector<double>& positions)
 {
     const ElasticLine line(statics, ends, EA, EI, strainFree, curvatureFree);

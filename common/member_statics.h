@@ -33,11 +33,11 @@ namespace common {
 // A load along the span in the member's own terms.
 struct SpanLoad {
     enum class Kind {
-        Transverse,  // point force `value` along ȳ at `from`
-        Couple,      // clockwise couple `value` at `from`
-        Axial,       // point force `value` along x̄ at `from`
-        Distributed, // along ȳ, `value` at `from` varying linearly to `value2` at `to`
-        AxialSpread, // along x̄, uniform `value` from `from` to `to`
+        Transverse,   // point force `value` along ȳ at `from`
+        Couple,       // clockwise couple `value` at `from`
+        Axial,        // point force `value` along x̄ at `from`
+        Distributed,  // along ȳ, `value` at `from` varying linearly to `value2` at `to`
+        AxialSpread,  // along x̄, uniform `value` from `from` to `to`
     };
     Kind kind = Kind::Transverse;
     double from = 0;
@@ -61,7 +61,8 @@ struct ForceStation {
     bool extreme = false;    // an interior extreme of M (Q changes sign there)
 };
 
-class MemberStatics {
+class MemberStatics
+{
 public:
     // `start` the section forces just after the start end (before any load
     // at x = 0), `end` those just before the far end (after every load).
@@ -101,17 +102,17 @@ public:
 
 private:
     struct Piece {
-        double from = 0;                  // the piece covers [from, next piece's from]
-        std::array<double, 2> n{};        // N = n0 + n1 x
-        std::array<double, 3> q{};        // Q = q0 + q1 x + q2 x²
-        std::array<double, 4> m{};        // M = m0 + m1 x + m2 x² + m3 x³
+        double from = 0;            // the piece covers [from, next piece's from]
+        std::array<double, 2> n{};  // N = n0 + n1 x
+        std::array<double, 3> q{};  // Q = q0 + q1 x + q2 x²
+        std::array<double, 4> m{};  // M = m0 + m1 x + m2 x² + m3 x³
     };
     const Piece& pieceAt(double x, bool after) const;
     static SectionForces evaluate(const Piece& p, double x);
 
     double length_ = 0;
     SectionForces start_, end_;
-    std::vector<Piece> pieces_;       // sorted by `from`; pieces_[0] holds the start values
+    std::vector<Piece> pieces_;  // sorted by `from`; pieces_[0] holds the start values
     std::vector<double> breaks_;
     std::vector<double> pointLoads_;  // positions of point loads and couples inside [0, L]
 };
@@ -132,10 +133,11 @@ struct DeflectionSample {
 // on each polynomial piece) from the start end's displacement and rotation.
 // An EA or EI of 0 adds no strain or curvature of its own, so the shape stays
 // finite. Keeps the state at every breakpoint: a query costs log(loads).
-class ElasticLine {
+class ElasticLine
+{
 public:
-    ElasticLine(const MemberStatics& statics, const EndDisplacements& ends, double EA, double EI,
-                double strainFree = 0, double curvatureFree = 0);
+    ElasticLine(const MemberStatics& statics, const EndDisplacements& ends, double EA, double EI, double strainFree = 0,
+                double curvatureFree = 0);
 
     DeflectionSample at(double x) const;
 
@@ -156,8 +158,8 @@ private:
 };
 
 // The elastic line sampled at `positions` (clamped to the member), in order.
-std::vector<DeflectionSample> integrateDeflection(const MemberStatics& statics, const EndDisplacements& ends,
-                                                  double EA, double EI, double strainFree, double curvatureFree,
+std::vector<DeflectionSample> integrateDeflection(const MemberStatics& statics, const EndDisplacements& ends, double EA,
+                                                  double EI, double strainFree, double curvatureFree,
                                                   const std::vector<double>& positions);
 
 }  // namespace common

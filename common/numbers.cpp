@@ -19,9 +19,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -45,7 +48,8 @@ Scanned scanNumber(std::string_view s)
             double v = 0;
             while (i < s.size()) {
                 const int d = hexValue(s[i]);
-                if (d < 0 || d >= base) break;
+                if (d < 0 || d >= base)
+                    break;
                 v = v * base + d;
                 ++i;
             }
@@ -61,7 +65,8 @@ Scanned scanNumber(std::string_view s)
 
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') out.decimal += '-';
+        if (s[i] == '-')
+            out.decimal += '-';
         ++i;
     }
     bool point = false;
@@ -86,9 +91,11 @@ Scanned scanNumber(std::string_view s)
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
         std::size_t j = i + 1;
         std::string exp = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            exp += s[j++];
         const std::size_t firstDigit = j;
-        while (j < s.size() && isDigit(s[j])) exp += s[j++];
+        while (j < s.size() && isDigit(s[j]))
+            exp += s[j++];
         if (j > firstDigit) {
             out.decimal += exp;
             out.length = j;
@@ -135,10 +142,10 @@ bool aboveOne(const std::string& decimal)
 
 // std::from_chars reads "." whatever the process locale (a GUI program may
 // have switched to one with a decimal comma) and on every platform alike.
-template <typename T>
-T toValue(const Scanned& n)
+template <typename T> T toValue(const Scanned& n)
 {
-    if (n.radix) return static_cast<T>(n.radixValue);
+    if (n.radix)
+        return static_cast<T>(n.radixValue);
     T value{};
     const char* first = n.decimal.data();
     const auto [end, error] = std::from_chars(first, first + n.decimal.size(), value, std::chars_format::general);
@@ -151,44 +158,51 @@ T toValue(const Scanned& n)
     return value;
 }
 
-template <typename T>
-T lenient(std::string_view text)
+template <typename T> T lenient(std::string_view text)
 {
     std::string packed;
     packed.reserve(text.size());
     for (char c : text) {
-        if (!isSkipped(c)) packed += c;
+        if (!isSkipped(c))
+            packed += c;
     }
     const Scanned n = scanNumber(packed);
-    if (n.length == 0) return T(0);
+    if (n.length == 0)
+        return T(0);
     return toValue<T>(n);
 }
 
-template <typename T>
-std::optional<T> strict(std::string_view text)
+template <typename T> std::optional<T> strict(std::string_view text)
 {
     std::size_t b = 0, e = text.size();
-    while (b < e && isSkipped(text[b])) ++b;
-    while (e > b && isSkipped(text[e - 1])) --e;
+    while (b < e && isSkipped(text[b]))
+        ++b;
+    while (e > b && isSkipped(text[e - 1]))
+        --e;
     const std::string_view core = text.substr(b, e - b);
     const Scanned n = scanNumber(core);
-    if (n.length == 0 || n.length != core.size()) return std::nullopt;
+    if (n.length == 0 || n.length != core.size())
+        return std::nullopt;
     const T v = toValue<T>(n);
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
 // Shared by both text forms and both precisions; see the exponent rule in the header.
 std::string formatNumber(double value, int precision, bool blankSigned)
 {
-    if (std::isnan(value)) return blankSigned ? " NaN" : "NaN";
+    if (std::isnan(value))
+        return blankSigned ? " NaN" : "NaN";
     if (std::isinf(value)) {
-        if (value < 0) return "-Inf";
+        if (value < 0)
+            return "-Inf";
         return blankSigned ? " Inf" : "Inf";
     }
     const bool negative = value < 0;
     const std::string sign = negative ? "-" : (blankSigned ? " " : "");
-    if (value == 0) return blankSigned ? " 0" : "0";  // -0 prints as 0
+    if (value == 0)
+        return blankSigned ? " 0" : "0";  // -0 prints as 0
 
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
@@ -196,10 +210,12 @@ std::string formatNumber(double value, int precision, bool blankSigned)
     std::string digits;
     const char* p = buf;
     for (; *p != '\0' && *p != 'e'; ++p) {
-        if (isDigit(*p)) digits += *p;
+        if (isDigit(*p))
+            digits += *p;
     }
     const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string body;
     if (exponent >= precision || exponent < -5) {
@@ -221,7 +237,8 @@ std::string formatNumber(double value, int precision, bool blankSigned)
             body += digits.substr(whole);
         }
     } else {
-        if (!blankSigned) body += '0';
+        if (!blankSigned)
+            body += '0';
         body += '.';
         body.append(static_cast<std::size_t>(-exponent - 1), '0');
         body += digits;
@@ -244,18 +261,22 @@ std::string signedTextSingle(float value) { return formatNumber(value, 7, true);
 
 double roundHalfEven(double value)
 {
-    if (!std::isfinite(value)) return value;
+    if (!std::isfinite(value))
+        return value;
     const double below = std::floor(value);
     const double fraction = value - below;  // exact for every double
-    if (fraction > 0.5) return below + 1;
-    if (fraction < 0.5) return below;
+    if (fraction > 0.5)
+        return below + 1;
+    if (fraction < 0.5)
+        return below;
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
 std::optional<std::int16_t> roundToInt16(double value)
 {
     const double r = roundHalfEven(value);
-    if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
+    if (!(r >= -32768.0 && r <= 32767.0))
+        return std::nullopt;
     return static_cast<std::int16_t>(r);
 }
 

@@ -32,12 +32,12 @@
 namespace common {
 
 enum class PivotClass {
-    Sound,       // compute
-    Small,       // compute, with a warning that digits were lost
-    Ambiguous,   // refuse: a mechanism or a stable frame too badly conditioned to tell
-    Mechanism,   // refuse: zero or rounding noise
-    Negative,    // refuse: a negative stiffness beyond rounding noise
-    NotFinite,   // refuse: an overflow or a NaN on the way
+    Sound,      // compute
+    Small,      // compute, with a warning that digits were lost
+    Ambiguous,  // refuse: a mechanism or a stable frame too badly conditioned to tell
+    Mechanism,  // refuse: zero or rounding noise
+    Negative,   // refuse: a negative stiffness beyond rounding noise
+    NotFinite,  // refuse: an overflow or a NaN on the way
 };
 
 inline constexpr double kPivotNoise = 8 * DBL_EPSILON;
@@ -45,10 +45,7 @@ inline constexpr double kPivotAmbiguous = 100 * DBL_EPSILON;
 inline constexpr double kPivotWarning = 1e-8;
 
 // `scale`: the largest magnitude in the pivot's cancellation (see above).
-inline double pivotRatio(double pivot, double scale)
-{
-    return scale > 0 ? std::fabs(pivot) / scale : 0.0;
-}
+inline double pivotRatio(double pivot, double scale) { return scale > 0 ? std::fabs(pivot) / scale : 0.0; }
 
 inline PivotClass classifyPivot(double pivot, double scale)
 {

@@ -40,10 +40,10 @@ std::size_t displayWidth(std::string_view text)
         // forms take two.
         if (code >= 0x0300 && code <= 0x036F)
             continue;
-        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-                          (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-                          (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-                          (code >= 0xFFE0 && code <= 0xFFE6) || code >= 0x20000;
+        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF)
+                          || (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF)
+                          || (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60)
+                          || (code >= 0xFFE0 && code <= 0xFFE6) || code >= 0x20000;
         width += wide ? 2 : 1;
     }
     return width;
@@ -133,7 +133,8 @@ void StepText::bandMatrix(std::string_view section, std::size_t n, std::size_t b
         });
     } else {
         heading(std::string(section) + "（N = " + size + "，按等带宽存储逐行列出）");
-        line("第 i 行第 j 列为 K(i, i+j-1)，即对角元及其右侧的 " + std::to_string(b - 1) + " 个元素；下三角由对称得到。");
+        line("第 i 行第 j 列为 K(i, i+j-1)，即对角元及其右侧的 " + std::to_string(b - 1)
+             + " 个元素；下三角由对称得到。");
         matrix("K 的上半带：", countingNumbers(n), countingNumbers(b),
                [&](std::size_t i, std::size_t j) { return band[i * b + j]; });
     }
@@ -193,10 +194,7 @@ double bandCheckFigure(std::size_t n, std::size_t b, std::span<const double> ban
 namespace {
 
 // Bytes of the UTF-8 sequence that starts with `lead`.
-std::size_t sequenceLength(unsigned char lead)
-{
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
+std::size_t sequenceLength(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
 
 }  // namespace
 

@@ -30,7 +30,8 @@ std::string sig6(double value);
 // Columns a UTF-8 text takes in a fixed-width font with Chinese glyphs.
 std::size_t displayWidth(std::string_view text);
 
-class StepText {
+class StepText
+{
 public:
     using Entry = std::function<double(std::size_t row, std::size_t column)>;
 
@@ -45,8 +46,7 @@ public:
     // A matrix: one row heading column (the row's number; 0 prints as "0"),
     // then at most kStepBlock columns per block, each block headed by its
     // column numbers. `rows` and `columns` are the numbers shown.
-    void matrix(std::string_view name, std::span<const long> rows, std::span<const long> columns,
-                const Entry& entry);
+    void matrix(std::string_view name, std::span<const long> rows, std::span<const long> columns, const Entry& entry);
     // "name      =        value   ← note" (the note left out when empty).
     void entry(std::string_view name, double value, std::string_view note);
     // The symmetric matrix kept as its upper band (row-major, n x b: entry

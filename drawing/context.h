@@ -17,18 +17,18 @@
 namespace drawing {
 
 // Picture proportions, as fractions of the structure's size or of the symbol unit.
-inline constexpr double kUnitOfSize = 0.03;          // symbol unit against the structure's size
-inline constexpr double kUnitOfMember = 0.25;        // ... and against the typical member length
-inline constexpr double kDiagramOfSize = 0.15;       // largest diagram ordinate against the size
-inline constexpr double kDiagramOfMember = 0.35;     // ... and against the typical member length
-inline constexpr double kDeflectionOfSize = 0.1;     // largest drawn displacement against the size
-inline constexpr double kTextOfUnit = 0.9;           // text height
+inline constexpr double kUnitOfSize = 0.03;       // symbol unit against the structure's size
+inline constexpr double kUnitOfMember = 0.25;     // ... and against the typical member length
+inline constexpr double kDiagramOfSize = 0.15;    // largest diagram ordinate against the size
+inline constexpr double kDiagramOfMember = 0.35;  // ... and against the typical member length
+inline constexpr double kDeflectionOfSize = 0.1;  // largest drawn displacement against the size
+inline constexpr double kTextOfUnit = 0.9;        // text height
 inline constexpr double kNodeRadiusOfUnit = 0.16;
-inline constexpr double kHeadOfUnit = 0.45;          // arrow head length
-inline constexpr double kForceOfUnit = 3.0;          // length of a point-force arrow
-inline constexpr double kLoadRowOfUnit = 2.0;        // longest arrow of a distributed load
-inline constexpr double kCoupleOfUnit = 1.0;         // radius of a couple's arc
-inline constexpr double kGapOfText = 1.0 / 3;        // least gap between two labels, of the text height
+inline constexpr double kHeadOfUnit = 0.45;    // arrow head length
+inline constexpr double kForceOfUnit = 3.0;    // length of a point-force arrow
+inline constexpr double kLoadRowOfUnit = 2.0;  // longest arrow of a distributed load
+inline constexpr double kCoupleOfUnit = 1.0;   // radius of a couple's arc
+inline constexpr double kGapOfText = 1.0 / 3;  // least gap between two labels, of the text height
 
 // The line written when values had no free place.
 inline constexpr const char* kOmittedNote = "部分数值未显示";
@@ -60,9 +60,9 @@ struct Context {
     std::vector<std::array<double, 2>> stacked;
     std::vector<LabelRequest> requests;
     std::vector<std::string> footnotes;  // written under the picture, in order
-    std::string header;                   // written above the picture's top-left corner, labels placed
-    int priority = 0;                     // of the labels asked for with place()
-    bool beyondLoads = false;             // a load reached past its member's ends
+    std::string header;                  // written above the picture's top-left corner, labels placed
+    int priority = 0;                    // of the labels asked for with place()
+    bool beyondLoads = false;            // a load reached past its member's ends
 
     Context(const Structure& s, double u, const Box& area);
     // A picture of the structure at its own symbol size: its members in

@@ -6,8 +6,7 @@
 
 namespace drawing {
 
-Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMember>& deformed,
-                     const Options&)
+Drawing drawDeformed(const Structure& structure, const std::vector<DeformedMember>& deformed, const Options&)
 {
     if (!readable(structure))
         return unreadablePicture();

@@ -9,7 +9,8 @@ namespace drawing {
 namespace {
 
 // Filled areas bucketed by their bounding boxes: which area holds a point.
-class AreaIndex {
+class AreaIndex
+{
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -40,12 +41,12 @@ public:
     {
         if (!finite(p))
             return kNone;
-        const auto& cell = cells_[static_cast<std::size_t>(cellOf(p.y - origin_.y, rows_) * cols_ +
-                                                            cellOf(p.x - origin_.x, cols_))];
+        const auto& cell =
+            cells_[static_cast<std::size_t>(cellOf(p.y - origin_.y, rows_) * cols_ + cellOf(p.x - origin_.x, cols_))];
         for (std::size_t i : cell) {
             const Box& b = boxes_[i];
-            if (p.x >= b.left && p.x <= b.right && p.y >= b.bottom && p.y <= b.top &&
-                pointInPolygon(p, polygons_[i].points))
+            if (p.x >= b.left && p.x <= b.right && p.y >= b.bottom && p.y <= b.top
+                && pointInPolygon(p, polygons_[i].points))
                 return i;
         }
         return kNone;
@@ -104,9 +105,9 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
     };
     std::vector<Pending> pending;
     struct SignMark {
-        std::size_t polygon;            // the region's own area
-        std::array<Point, 5> at;        // on the axis: the region's middle first, then off-middle
-        std::array<double, 5> ordinate; // drawn ordinate there
+        std::size_t polygon;             // the region's own area
+        std::array<Point, 5> at;         // on the axis: the region's middle first, then off-middle
+        std::array<double, 5> ordinate;  // drawn ordinate there
         Point out;
         Point along;
         bool positive;
@@ -145,8 +146,8 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                 for (const Visited& p : pts)
                     region.push_back(tip(p.x, p.v));
                 region.push_back(axis(x));
-                const Ink ink = !signedKind ? Ink::DiagramFill
-                                            : (regionSign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative);
+                const Ink ink =
+                    !signedKind ? Ink::DiagramFill : (regionSign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative);
                 cx.drawing.polygons.push_back({std::move(region), ink});
                 if (signedKind && x > regionFrom) {
                     // The mark goes at the middle of the region, inside it if there is
@@ -163,7 +164,8 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
                         }
                         return vm;
                     };
-                    SignMark mark{cx.drawing.polygons.size() - 1, {}, {}, n * static_cast<double>(regionSign), t, regionSign > 0};
+                    SignMark mark{cx.drawing.polygons.size() - 1,      {}, {},
+                                  n * static_cast<double>(regionSign), t,  regionSign > 0};
                     const double fractions[5] = {0.5, 0.3, 0.7, 0.15, 0.85};
                     for (int k = 0; k < 5; ++k) {
                         const double xm = regionFrom + (x - regionFrom) * fractions[k];
@@ -216,16 +218,16 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         // Labels: ends, both sides of each jump, flagged stations; one per point.
         struct Wanted {
             std::size_t station;
-            double lean;  // along the member
-            int priority; // ends and jumps first; then extremes; load points last
+            double lean;   // along the member
+            int priority;  // ends and jumps first; then extremes; load points last
         };
         std::vector<Wanted> wanted;
         for (std::size_t i = 0; i < st.size(); ++i) {
             const bool first = i == 0, last = i + 1 == st.size();
             const bool jumpBefore = i > 0 && st[i - 1].x == st[i].x;
             const bool jumpAfter = !last && st[i + 1].x == st[i].x;
-            const bool jumps = (jumpBefore && clean(st[i - 1].value) != clean(st[i].value)) ||
-                               (jumpAfter && clean(st[i + 1].value) != clean(st[i].value));
+            const bool jumps = (jumpBefore && clean(st[i - 1].value) != clean(st[i].value))
+                               || (jumpAfter && clean(st[i + 1].value) != clean(st[i].value));
             if (!(first || last || jumps || st[i].label))
                 continue;
             double lean = 0;
@@ -238,8 +240,8 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             if (!wanted.empty()) {
                 const Station& prev = st[wanted.back().station];
                 const std::string text = valueText(clean(st[i].value));
-                if (!last && valueText(clean(prev.value)) == text &&
-                    std::abs(st[i].x - prev.x) < textWidth(text, cx.text))
+                if (!last && valueText(clean(prev.value)) == text
+                    && std::abs(st[i].x - prev.x) < textWidth(text, cx.text))
                     continue;
             }
             const bool loadPoint = jumpBefore || jumpAfter;

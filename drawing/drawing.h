@@ -77,7 +77,7 @@ struct Tie {
     Point from;
     Point to;
     Point direction{1, 0};  // the tied direction, drawn as a small double arrow
-    std::string text{};       // optional note beside the link
+    std::string text{};     // optional note beside the link
 };
 
 // A force at a node: an arrow along `direction` times the sign of `value`,
@@ -131,8 +131,8 @@ struct EndMarker {
     bool atEnd = false;      // false: at the start, true: at the end
     MarkerSymbol symbol = MarkerSymbol::Axial;
     double value = 0;
-    Point direction{1, 0};   // Displacement only: direction in member axes (x', y')
-    std::string text{};        // label; empty: the magnitude
+    Point direction{1, 0};  // Displacement only: direction in member axes (x', y')
+    std::string text{};     // label; empty: the magnitude
 };
 
 struct Structure {
@@ -195,7 +195,7 @@ struct DeflectionPoint {
 };
 
 struct DeformedMember {
-    std::size_t member = 0;  // index into Structure::members
+    std::size_t member = 0;                 // index into Structure::members
     std::vector<DeflectionPoint> points{};  // sorted by x, both ends included
 };
 
@@ -206,18 +206,18 @@ struct Options {
 // --------------------------------------------------------------- output
 
 enum class Ink {
-    Structure,         // members
-    Undeformed,        // thin grey frame under the deformed shape
-    Deformed,          // the deformed frame
-    Support,           // support symbols and their hatching
-    Tie,               // dashed links
-    Load,              // load arrows, outlines and end markers
-    DiagramOutline,    // the diagram's curve and its closing ordinates
-    DiagramFill,       // moment area
-    DiagramPositive,   // shear / axial area with positive values
-    DiagramNegative,   // shear / axial area with negative values
-    Node,              // node dots
-    Leader,            // thin line from a moved label to its point
+    Structure,        // members
+    Undeformed,       // thin grey frame under the deformed shape
+    Deformed,         // the deformed frame
+    Support,          // support symbols and their hatching
+    Tie,              // dashed links
+    Load,             // load arrows, outlines and end markers
+    DiagramOutline,   // the diagram's curve and its closing ordinates
+    DiagramFill,      // moment area
+    DiagramPositive,  // shear / axial area with positive values
+    DiagramNegative,  // shear / axial area with negative values
+    Node,             // node dots
+    Leader,           // thin line from a moved label to its point
 };
 
 enum class TextStyle {
@@ -225,12 +225,20 @@ enum class TextStyle {
     MemberNumber,  // drawn boxed
     LoadValue,
     DiagramValue,
-    Sign,          // ⊕ / ⊖
-    Note,          // e.g. the magnification of the deformed shape
+    Sign,  // ⊕ / ⊖
+    Note,  // e.g. the magnification of the deformed shape
 };
 
 enum class Anchor {
-    Centre, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
+    Centre,
+    Left,
+    Right,
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 
 struct Polyline {
@@ -288,10 +296,10 @@ struct Drawing {
     std::vector<Arrow> arrows{};
     std::vector<Arc> arcs{};
     std::vector<Label> labels{};  // painted last
-    Box bounds;                 // everything above, labels included
-    double unit = 1;            // symbol size the drawing was made with
-    double headLength = 0.3;    // arrow head length in structure units
-    double lineWidth = 0.02;    // width of a structure line in structure units
+    Box bounds;                   // everything above, labels included
+    double unit = 1;              // symbol size the drawing was made with
+    double headLength = 0.3;      // arrow head length in structure units
+    double lineWidth = 0.02;      // width of a structure line in structure units
 };
 
 // ---------------------------------------------------------- build steps

@@ -51,8 +51,8 @@ void extend(Box& box, const Box& other)
 bool segmentHitsBox(Point p, Point q, const Box& b)
 {
     // Most segments near a box miss even its extent.
-    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.bottom ||
-        std::min(p.y, q.y) > b.top)
+    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.bottom
+        || std::min(p.y, q.y) > b.top)
         return false;
     double t0 = 0, t1 = 1;
     const double dx = q.x - p.x, dy = q.y - p.y;

@@ -41,8 +41,8 @@ void extend(Box& box, Point p);
 void extend(Box& box, const Box& other);
 inline bool finiteBox(const Box& b)
 {
-    return !b.empty() && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
-           std::isfinite(b.bottom);
+    return !b.empty() && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top)
+           && std::isfinite(b.bottom);
 }
 inline bool overlaps(const Box& a, const Box& b)
 {

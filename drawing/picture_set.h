@@ -12,7 +12,8 @@ namespace drawing {
 enum class PictureKind { StructureAndLoads, Deformed, Moment, Shear, Axial };
 inline constexpr int kPictureKinds = 5;
 
-class PictureSet {
+class PictureSet
+{
 public:
     virtual ~PictureSet() = default;
     virtual bool available(PictureKind kind) const = 0;

@@ -169,8 +169,7 @@ bool SpatialIndex::segmentClear(Point p, Point q) const
     return !hit;
 }
 
-template <class F>
-void SpatialIndex::forSegmentCells(Point p, Point q, F&& f) const
+template <class F> void SpatialIndex::forSegmentCells(Point p, Point q, F&& f) const
 {
     Box b = emptyBox();
     extend(b, p);
@@ -199,8 +198,7 @@ void SpatialIndex::forSegmentCells(Point p, Point q, F&& f) const
     }
 }
 
-template <class F>
-void SpatialIndex::forCells(const Box& b, F&& f) const
+template <class F> void SpatialIndex::forCells(const Box& b, F&& f) const
 {
     if (!finiteBox(b))
         return;
@@ -220,10 +218,7 @@ std::int32_t SpatialIndex::cellOf(double v, std::int32_t count) const
 namespace {
 
 // The point of box b nearest to p: where a leader line from p ends.
-Point nearestOn(const Box& b, Point p)
-{
-    return {std::clamp(p.x, b.left, b.right), std::clamp(p.y, b.bottom, b.top)};
-}
+Point nearestOn(const Box& b, Point p) { return {std::clamp(p.x, b.left, b.right), std::clamp(p.y, b.bottom, b.top)}; }
 
 bool isValue(TextStyle s) { return s == TextStyle::LoadValue || s == TextStyle::DiagramValue; }
 

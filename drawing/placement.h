@@ -28,7 +28,8 @@ namespace drawing {
 // neighbourhood only. The grid is laid on the first query over everything
 // added by then, each segment in the cells it passes through; cells at the
 // grid's edge also take everything beyond it.
-class SpatialIndex {
+class SpatialIndex
+{
 public:
     SpatialIndex(const Box& area, double cell);
 
@@ -57,11 +58,9 @@ private:
     };
     void build() const;
     void setGrid(const Box& area) const;
-    template <class F>
-    void forCells(const Box& b, F&& f) const;
+    template <class F> void forCells(const Box& b, F&& f) const;
     // Calls f for each cell the segment passes through (not its whole extent).
-    template <class F>
-    void forSegmentCells(Point p, Point q, F&& f) const;
+    template <class F> void forSegmentCells(Point p, Point q, F&& f) const;
     std::int32_t cellOf(double v, std::int32_t count) const;
 
     Box area_;
@@ -94,8 +93,8 @@ struct LabelRequest {
 struct PlacementOutcome {
     std::size_t placed = 0;
     std::size_t withLeader = 0;
-    std::size_t omitted = 0;       // every label left out
-    std::size_t omittedValues = 0; // of them, load and diagram values
+    std::size_t omitted = 0;        // every label left out
+    std::size_t omittedValues = 0;  // of them, load and diagram values
 };
 
 // Places the requests into `out` (labels, and leader lines as Ink::Leader

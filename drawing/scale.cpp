@@ -43,8 +43,8 @@ bool readable(const Structure& s)
     const double size = std::max(b.width(), b.height());
     // Coordinates so large that their differences overflow, or a frame whose
     // members are too short against its size to show.
-    if (!std::isfinite(size) || size > 1e150 || std::max({std::abs(b.left), std::abs(b.right), std::abs(b.top),
-                                                           std::abs(b.bottom)}) > 1e150)
+    if (!std::isfinite(size) || size > 1e150
+        || std::max({std::abs(b.left), std::abs(b.right), std::abs(b.top), std::abs(b.bottom)}) > 1e150)
         return false;
     const double typical = typicalMemberLength(s);
     return !(typical > 0) || size / typical < 1e7;

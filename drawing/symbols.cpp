@@ -22,10 +22,7 @@ void hatch(Context& cx, Point a, Point b, Point toGround)
     }
 }
 
-std::string loadText(const std::string& text, double value)
-{
-    return text.empty() ? valueText(std::abs(value)) : text;
-}
+std::string loadText(const std::string& text, double value) { return text.empty() ? valueText(std::abs(value)) : text; }
 
 // The part of a load that lies on a member of length L, with its true
 // intensities at the cut; `beyond` tells whether anything was cut off. A
@@ -56,7 +53,7 @@ MemberLoad partOnMember(const MemberLoad& load, double L, bool& beyond)
     }
     if (beyond && std::isfinite(l.from) && std::isfinite(l.to)) {
         const double big = load.kind == MemberLoadKind::Distributed ? std::max(std::abs(l.value), std::abs(l.value2))
-                                                                     : std::abs(l.value);
+                                                                    : std::abs(l.value);
         l.text = (load.text.empty() || load.kind == MemberLoadKind::Distributed ? valueText(big) : load.text) + "*";
     }
     return l;
@@ -131,7 +128,8 @@ void memberLoad(Context& cx, const MemberLoad& asked, bool values)
             cx.placer.addSegment(outline[i - 1], outline[i]);
         if (values) {
             const std::string s = load.text.empty() ? valueText(big) : load.text;
-            const double sign = (std::abs(load.value) >= std::abs(load.value2) ? load.value : load.value2) < 0 ? -1.0 : 1.0;
+            const double sign =
+                (std::abs(load.value) >= std::abs(load.value2) ? load.value : load.value2) < 0 ? -1.0 : 1.0;
             const Point mid = load.value == load.value2 ? (outline.front() + outline.back()) * 0.5 : farTail;
             cx.place(s, TextStyle::LoadValue, cx.around(s, mid, n * -sign, t, 0));
         }
@@ -315,7 +313,8 @@ void Context::supports()
         const Point off = side * (0.6 * unit);
         arrow(mid + off - d * (0.7 * unit), mid + off + d * (0.7 * unit), Ink::Tie, true);
         if (!tie.text.empty())
-            ask(tie.text, TextStyle::LoadValue,
+            ask(
+                tie.text, TextStyle::LoadValue,
                 [&] {
                     const auto c = around(tie.text, mid + off * 2, side, d, 0);
                     return std::vector<Point>(c.begin(), c.end());

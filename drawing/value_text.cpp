@@ -126,10 +126,22 @@ Box labelBox(const Label& label)
     case Anchor::Right: cx -= w / 2; break;
     case Anchor::Top: cy -= h / 2; break;
     case Anchor::Bottom: cy += h / 2; break;
-    case Anchor::TopLeft: cx += w / 2; cy -= h / 2; break;
-    case Anchor::TopRight: cx -= w / 2; cy -= h / 2; break;
-    case Anchor::BottomLeft: cx += w / 2; cy += h / 2; break;
-    case Anchor::BottomRight: cx -= w / 2; cy += h / 2; break;
+    case Anchor::TopLeft:
+        cx += w / 2;
+        cy -= h / 2;
+        break;
+    case Anchor::TopRight:
+        cx -= w / 2;
+        cy -= h / 2;
+        break;
+    case Anchor::BottomLeft:
+        cx += w / 2;
+        cy += h / 2;
+        break;
+    case Anchor::BottomRight:
+        cx -= w / 2;
+        cy += h / 2;
+        break;
     }
     return boxAround({cx, cy}, w, h);
 }

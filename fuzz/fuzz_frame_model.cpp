@@ -11,8 +11,8 @@
 #include "common/numbers.h"
 #include "finite_drawing.h"
 #include "framewizard/engine/analysis.h"
-#include "framewizard/pictures/frame_pictures.h"
 #include "framewizard/model/frame_model.h"
+#include "framewizard/pictures/frame_pictures.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,10 +27,7 @@ namespace {
 // Keeps the frames small: the fuzzer looks for faults, not for big frames.
 constexpr double kMaxCount = 24;
 
-double typed(FuzzedDataProvider& input)
-{
-    return common::parseLenient(input.ConsumeRandomLengthString(24));
-}
+double typed(FuzzedDataProvider& input) { return common::parseLenient(input.ConsumeRandomLengthString(24)); }
 
 void fill(framewizard::Series& series, FuzzedDataProvider& input)
 {
@@ -38,8 +35,7 @@ void fill(framewizard::Series& series, FuzzedDataProvider& input)
         series(i) = typed(input);
 }
 
-template <std::size_t Columns>
-void fill(framewizard::Table<Columns>& table, FuzzedDataProvider& input)
+template <std::size_t Columns> void fill(framewizard::Table<Columns>& table, FuzzedDataProvider& input)
 {
     for (std::size_t r = 1; r <= table.rows(); ++r)
         for (std::size_t c = 1; c <= Columns; ++c)

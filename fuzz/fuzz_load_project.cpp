@@ -26,7 +26,8 @@
 
 namespace {
 
-class NullSink final : public frameproject::solver::ReportSink {
+class NullSink final : public frameproject::solver::ReportSink
+{
 public:
     void line(std::string_view) override {}
 };

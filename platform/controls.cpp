@@ -5,11 +5,11 @@
 #include "platform/screen.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QBoxLayout>
 #include <QPushButton>
 
 namespace platform {
@@ -26,15 +26,12 @@ void applyStyle(QWidget* control, const ControlStyle& style)
         setBackground(control, *style.background);
 }
 
-QString captionOf(const QLabel* label)
-{
-    return label ? label->text() : QString();
-}
+QString captionOf(const QLabel* label) { return label ? label->text() : QString(); }
 
-} // namespace
+}  // namespace
 
-QLabel* makeLabel(Screen* screen, const QString& name, const QString& caption, int left, int top, int width,
-                  int height, const ControlStyle& style)
+QLabel* makeLabel(Screen* screen, const QString& name, const QString& caption, int left, int top, int width, int height,
+                  const ControlStyle& style)
 {
     auto* label = new QLabel(caption, screen);
     label->setObjectName(name);
@@ -45,8 +42,8 @@ QLabel* makeLabel(Screen* screen, const QString& name, const QString& caption, i
     return label;
 }
 
-QPushButton* makeButton(Screen* screen, const QString& name, const QString& caption, int left, int top,
-                        int width, int height, const ControlStyle& style)
+QPushButton* makeButton(Screen* screen, const QString& name, const QString& caption, int left, int top, int width,
+                        int height, const ControlStyle& style)
 {
     auto* button = new QPushButton(caption, screen);
     button->setObjectName(name);
@@ -65,8 +62,8 @@ QPushButton* makeRowButton(Screen* screen, QBoxLayout* row, const QString& name,
     return button;
 }
 
-QLineEdit* makeField(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
-                     int width, int height, const ControlStyle& style)
+QLineEdit* makeField(Screen* screen, const QString& name, const QString& accessibleName, int left, int top, int width,
+                     int height, const ControlStyle& style)
 {
     auto* field = new QLineEdit(screen);
     field->setObjectName(name);
@@ -76,8 +73,8 @@ QLineEdit* makeField(Screen* screen, const QString& name, const QString& accessi
     return field;
 }
 
-QLineEdit* makeField(Screen* screen, const QString& name, QLabel* label, int left, int top, int width,
-                     int height, const ControlStyle& style)
+QLineEdit* makeField(Screen* screen, const QString& name, QLabel* label, int left, int top, int width, int height,
+                     const ControlStyle& style)
 {
     QLineEdit* field = makeField(screen, name, captionOf(label), left, top, width, height, style);
     if (label)
@@ -85,8 +82,8 @@ QLineEdit* makeField(Screen* screen, const QString& name, QLabel* label, int lef
     return field;
 }
 
-QComboBox* makeCombo(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
-                     int width, int height, const ControlStyle& style, ComboEntry entry)
+QComboBox* makeCombo(Screen* screen, const QString& name, const QString& accessibleName, int left, int top, int width,
+                     int height, const ControlStyle& style, ComboEntry entry)
 {
     auto* combo = new QComboBox(screen);
     combo->setObjectName(name);
@@ -98,8 +95,8 @@ QComboBox* makeCombo(Screen* screen, const QString& name, const QString& accessi
     return combo;
 }
 
-QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int left, int top, int width,
-                     int height, const ControlStyle& style, ComboEntry entry)
+QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int left, int top, int width, int height,
+                     const ControlStyle& style, ComboEntry entry)
 {
     QComboBox* combo = makeCombo(screen, name, captionOf(label), left, top, width, height, style, entry);
     if (label)
@@ -107,8 +104,8 @@ QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int lef
     return combo;
 }
 
-QListWidget* makeList(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
-                      int width, int height, const ControlStyle& style)
+QListWidget* makeList(Screen* screen, const QString& name, const QString& accessibleName, int left, int top, int width,
+                      int height, const ControlStyle& style)
 {
     auto* list = new QListWidget(screen);
     list->setObjectName(name);
@@ -147,4 +144,4 @@ void labelFor(QLabel* label, QWidget* control)
     setAccessibleName(control, label->text());
 }
 
-} // namespace platform
+}  // namespace platform

@@ -37,8 +37,7 @@ class Screen;
 // How a control differs from what Qt makes. Unset members leave the control
 // as it is: the screen's font, the palette's colours, QLabel's own alignment
 // (left, vertically centred).
-struct ControlStyle
-{
+struct ControlStyle {
     std::optional<QFont> font = {};
     std::optional<QColor> textColour = {};  // label text, button caption, field text
     std::optional<QColor> background = {};  // a label's fill, a field's white area
@@ -46,13 +45,13 @@ struct ControlStyle
 };
 
 // A label showing `caption`. An empty name leaves the label unnamed.
-QLabel* makeLabel(Screen* screen, const QString& name, const QString& caption, int left, int top, int width,
-                  int height, const ControlStyle& style = {});
+QLabel* makeLabel(Screen* screen, const QString& name, const QString& caption, int left, int top, int width, int height,
+                  const ControlStyle& style = {});
 
 // A push button. It never becomes the default button by taking the focus;
 // Screen::setDefaultButton chooses the one default button of a screen.
-QPushButton* makeButton(Screen* screen, const QString& name, const QString& caption, int left, int top,
-                        int width, int height, const ControlStyle& style = {});
+QPushButton* makeButton(Screen* screen, const QString& name, const QString& caption, int left, int top, int width,
+                        int height, const ControlStyle& style = {});
 
 // A button of the bottom row of a resizable screen ("打印", "返回" ...):
 // "黑体" 10.5 bold, at least 1200 twips wide, added to `row`, whose layout
@@ -60,29 +59,28 @@ QPushButton* makeButton(Screen* screen, const QString& name, const QString& capt
 QPushButton* makeRowButton(Screen* screen, QBoxLayout* row, const QString& name, const QString& caption);
 
 // A single-line text field, named `accessibleName` for assistive tools.
-QLineEdit* makeField(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
-                     int width, int height, const ControlStyle& style = {});
+QLineEdit* makeField(Screen* screen, const QString& name, const QString& accessibleName, int left, int top, int width,
+                     int height, const ControlStyle& style = {});
 // A field with a caption label: the label becomes its buddy and the label's
 // caption its accessible name (setCaption keeps the two in step). A null
 // label leaves the field unnamed.
-QLineEdit* makeField(Screen* screen, const QString& name, QLabel* label, int left, int top, int width,
-                     int height, const ControlStyle& style = {});
+QLineEdit* makeField(Screen* screen, const QString& name, QLabel* label, int left, int top, int width, int height,
+                     const ControlStyle& style = {});
 
 // ChooseOnly: a drop-down list to pick from. Typed: the value may also be
 // typed in; typed text is never added to the list.
 enum class ComboEntry { ChooseOnly, Typed };
 
 // A combo box named `accessibleName`, down to its edit field and drop-down list.
-QComboBox* makeCombo(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
-                     int width, int height, const ControlStyle& style = {},
-                     ComboEntry entry = ComboEntry::ChooseOnly);
-// A combo box with a caption label, as makeField with a label.
-QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int left, int top, int width,
+QComboBox* makeCombo(Screen* screen, const QString& name, const QString& accessibleName, int left, int top, int width,
                      int height, const ControlStyle& style = {}, ComboEntry entry = ComboEntry::ChooseOnly);
+// A combo box with a caption label, as makeField with a label.
+QComboBox* makeCombo(Screen* screen, const QString& name, QLabel* label, int left, int top, int width, int height,
+                     const ControlStyle& style = {}, ComboEntry entry = ComboEntry::ChooseOnly);
 
 // A list of lines, named `accessibleName` down to its scroll bars.
-QListWidget* makeList(Screen* screen, const QString& name, const QString& accessibleName, int left, int top,
-                      int width, int height, const ControlStyle& style = {});
+QListWidget* makeList(Screen* screen, const QString& name, const QString& accessibleName, int left, int top, int width,
+                      int height, const ControlStyle& style = {});
 
 // Gives `control` and every part inside it (a combo box's edit field and
 // drop-down list, a list's scroll bars) the accessible name `name`. Call it
@@ -93,4 +91,4 @@ void setAccessibleName(QWidget* control, const QString& name);
 // caption as accessible name, down to its parts.
 void setCaption(QLabel* label, const QString& caption);
 
-} // namespace platform
+}  // namespace platform

@@ -32,12 +32,9 @@ Dialogs*& current()
 // (ModalBoxScope).
 constexpr QWidget* kNoParent = nullptr;
 
-} // namespace
+}  // namespace
 
-Dialogs& dialogs()
-{
-    return current() ? *current() : realDialogs();
-}
+Dialogs& dialogs() { return current() ? *current() : realDialogs(); }
 
 Dialogs* setDialogs(Dialogs* replacement)
 {
@@ -83,20 +80,11 @@ QString QtDialogs::input(const QString& prompt)
     return box.textValue();
 }
 
-void ScriptedDialogs::queueAnswer(bool yes)
-{
-    answers_.push_back(yes);
-}
+void ScriptedDialogs::queueAnswer(bool yes) { answers_.push_back(yes); }
 
-void ScriptedDialogs::queueInput(const QString& text)
-{
-    inputs_.push_back(text);
-}
+void ScriptedDialogs::queueInput(const QString& text) { inputs_.push_back(text); }
 
-void ScriptedDialogs::setOnShown(std::function<void(const Shown&)> callback)
-{
-    onShown_ = std::move(callback);
-}
+void ScriptedDialogs::setOnShown(std::function<void(const Shown&)> callback) { onShown_ = std::move(callback); }
 
 QStringList ScriptedDialogs::textsOf(Kind kind) const
 {
@@ -108,20 +96,11 @@ QStringList ScriptedDialogs::textsOf(Kind kind) const
     return texts;
 }
 
-QStringList ScriptedDialogs::messages() const
-{
-    return textsOf(Kind::Message);
-}
+QStringList ScriptedDialogs::messages() const { return textsOf(Kind::Message); }
 
-QStringList ScriptedDialogs::questions() const
-{
-    return textsOf(Kind::Question);
-}
+QStringList ScriptedDialogs::questions() const { return textsOf(Kind::Question); }
 
-QStringList ScriptedDialogs::prompts() const
-{
-    return textsOf(Kind::Input);
-}
+QStringList ScriptedDialogs::prompts() const { return textsOf(Kind::Input); }
 
 void ScriptedDialogs::clear()
 {
@@ -137,10 +116,7 @@ void ScriptedDialogs::record(Kind kind, const QString& text)
         onShown_(shown_.back());
 }
 
-void ScriptedDialogs::message(const QString& text)
-{
-    record(Kind::Message, text);
-}
+void ScriptedDialogs::message(const QString& text) { record(Kind::Message, text); }
 
 bool ScriptedDialogs::question(const QString& text)
 {
@@ -162,4 +138,4 @@ QString ScriptedDialogs::input(const QString& prompt)
     return text;
 }
 
-} // namespace platform
+}  // namespace platform

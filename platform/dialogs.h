@@ -60,25 +60,24 @@ class ScriptedDialogs final : public Dialogs
 {
 public:
     enum class Kind { Message, Question, Input };
-    struct Shown
-    {
+    struct Shown {
         Kind kind;
         QString text;
     };
 
-    void queueAnswer(bool yes);          // for the next question()
-    void queueInput(const QString& text); // for the next input(); "" = Cancel
+    void queueAnswer(bool yes);            // for the next question()
+    void queueInput(const QString& text);  // for the next input(); "" = Cancel
 
     // Called at the moment a box is shown (before it returns), e.g. to look at a
     // field's text while the message is up.
     void setOnShown(std::function<void(const Shown&)> callback);
 
     const QList<Shown>& shown() const { return shown_; }
-    QStringList messages() const;  // texts of message() boxes only
-    QStringList questions() const; // texts of question() boxes only
-    QStringList prompts() const;   // prompts of input() boxes only
+    QStringList messages() const;   // texts of message() boxes only
+    QStringList questions() const;  // texts of question() boxes only
+    QStringList prompts() const;    // prompts of input() boxes only
     int pendingAnswers() const { return int(answers_.size() + inputs_.size()); }
-    void clear(); // forgets shown boxes and queued answers
+    void clear();  // forgets shown boxes and queued answers
 
     void message(const QString& text) override;
     bool question(const QString& text) override;
@@ -94,4 +93,4 @@ private:
     std::function<void(const Shown&)> onShown_;
 };
 
-} // namespace platform
+}  // namespace platform

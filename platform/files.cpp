@@ -18,12 +18,13 @@ common::FileProblem problemOf(QFileDevice::FileError error)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString fileFailureText(const QString& path, const common::FileFailure& failure, bool oldFileKept)
 {
-    QString text = QStringLiteral("无法写入文件 %1：%2。")
-                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(common::problemText(failure.problem)));
+    QString text =
+        QStringLiteral("无法写入文件 %1：%2。")
+            .arg(QDir::toNativeSeparators(path), QString::fromStdString(common::problemText(failure.problem)));
     if (oldFileKept)
         text += QStringLiteral("原有文件未改动。");
     return text;
@@ -54,4 +55,4 @@ std::optional<QString> writeFileAtomically(const QString& path, const QString& t
     return writeFileAtomically(path, text.toUtf8());
 }
 
-} // namespace platform
+}  // namespace platform

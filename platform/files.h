@@ -35,4 +35,4 @@ QString fileFailureText(const QString& path, QFileDevice::FileError error);
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& content);
 std::optional<QString> writeFileAtomically(const QString& path, const QString& text);
 
-} // namespace platform
+}  // namespace platform

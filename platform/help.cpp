@@ -52,7 +52,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 Browser& browser()
 {
@@ -83,10 +83,7 @@ QStringList manualFolders()
             QDir::cleanPath(bin.filePath(QStringLiteral("../share/doc/planeframes/manual")))};
 }
 
-void setManualFolders(const QStringList& folders)
-{
-    folderOverride() = folders;
-}
+void setManualFolders(const QStringList& folders) { folderOverride() = folders; }
 
 void showManual(const QString& program)
 {
@@ -117,4 +114,4 @@ void installHelpKey(QApplication& app)
     app.installEventFilter(key);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -45,7 +45,11 @@ class RecordingBrowser final : public Browser
 public:
     bool open(const QUrl& page) override;
     const QList<QUrl>& opened() const { return opened_; }
-    void clear() { opened_.clear(); started = true; }
+    void clear()
+    {
+        opened_.clear();
+        started = true;
+    }
     bool started = true;
 
 private:
@@ -66,4 +70,4 @@ void showManual(const QString& program);
 // initialise() calls it; calling it again changes nothing.
 void installHelpKey(QApplication& app);
 
-} // namespace platform
+}  // namespace platform

@@ -56,4 +56,4 @@ using CharacterFilter = std::function<bool(QChar character)>;
 QObject* onKeyPress(QWidget* widget, KeyPressHandler handler);
 QObject* filterCharacters(QWidget* widget, CharacterFilter keep);
 
-} // namespace platform
+}  // namespace platform

@@ -28,7 +28,7 @@ bool realDriveExists(QChar drive)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 DriveProbe setDriveProbe(DriveProbe replacement)
 {
@@ -37,10 +37,7 @@ DriveProbe setDriveProbe(DriveProbe replacement)
     return previous;
 }
 
-bool driveExists(QChar drive)
-{
-    return probe() ? probe()(drive) : realDriveExists(drive);
-}
+bool driveExists(QChar drive) { return probe() ? probe()(drive) : realDriveExists(drive); }
 
 QChar driveOf(const QString& path)
 {
@@ -65,9 +62,10 @@ QString fixedFileOrDocuments(const QString& path)
     if (drive.isNull() || driveExists(drive))
         return path;
     const QString instead = underDocuments(path);
-    const bool yes = dialogs().question(QStringLiteral("这台计算机没有驱动器 %1:，无法写入文件 %2。\n是否改为写入“文档”文件夹中的同名文件 %3？")
-                                            .arg(drive)
-                                            .arg(path, instead));
+    const bool yes = dialogs().question(
+        QStringLiteral("这台计算机没有驱动器 %1:，无法写入文件 %2。\n是否改为写入“文档”文件夹中的同名文件 %3？")
+            .arg(drive)
+            .arg(path, instead));
     return yes ? instead : QString();
 }
 
@@ -92,13 +90,11 @@ bool folderIsWritable(const QString& folder)
 bool isInstalledCopy(const QString& programFolder, const QString& program)
 {
     const QDir folder(programFolder);
-    return QFileInfo::exists(folder.filePath(QStringLiteral("../share/metainfo/org.planeframes.%1.metainfo.xml").arg(program)))
+    return QFileInfo::exists(
+               folder.filePath(QStringLiteral("../share/metainfo/org.planeframes.%1.metainfo.xml").arg(program)))
            || QFileInfo::exists(folder.filePath(uninstallerName()));
 }
 
-QString uninstallerName()
-{
-    return QStringLiteral("uninstall.exe");
-}
+QString uninstallerName() { return QStringLiteral("uninstall.exe"); }
 
-} // namespace platform
+}  // namespace platform

@@ -46,4 +46,4 @@ bool isInstalledCopy(const QString& programFolder, const QString& program);
 // The uninstaller's file name the Windows installer writes into the program folder.
 QString uninstallerName();
 
-} // namespace platform
+}  // namespace platform

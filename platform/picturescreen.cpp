@@ -118,15 +118,9 @@ void PictureScreen::setAvailable(PictureKind kind, bool available)
     }
 }
 
-bool PictureScreen::isAvailable(PictureKind kind) const
-{
-    return options_[std::size_t(kind)]->isEnabled();
-}
+bool PictureScreen::isAvailable(PictureKind kind) const { return options_[std::size_t(kind)]->isEnabled(); }
 
-void PictureScreen::setReturnAction(std::function<void()> action)
-{
-    return_ = std::move(action);
-}
+void PictureScreen::setReturnAction(std::function<void()> action) { return_ = std::move(action); }
 
 void PictureScreen::choose(PictureKind kind)
 {
@@ -168,10 +162,7 @@ void PictureScreen::refresh()
     }
 }
 
-QString PictureScreen::title() const
-{
-    return QStringLiteral("%1  %2").arg(programName(), pictureCaption(chosen_));
-}
+QString PictureScreen::title() const { return QStringLiteral("%1  %2").arg(programName(), pictureCaption(chosen_)); }
 
 void PictureScreen::goBack()
 {
@@ -186,16 +177,12 @@ void PictureScreen::closeBoxPressed()
     goBack();
 }
 
-void PictureScreen::print()
-{
-    picturePrinter().printPicture(view_->drawing(), title());
-}
+void PictureScreen::print() { picturePrinter().printPicture(view_->drawing(), title()); }
 
 void PictureScreen::save()
 {
     const QString name = programName().isEmpty() ? QStringLiteral("结构图形") : programName();
-    const QString suggestion =
-        QDir::home().filePath(QStringLiteral("%1-%2.png").arg(name, pictureCaption(chosen_)));
+    const QString suggestion = QDir::home().filePath(QStringLiteral("%1-%2.png").arg(name, pictureCaption(chosen_)));
     const QString path = askSavePath(suggestion);
     if (path.isEmpty())
         return;
@@ -204,4 +191,4 @@ void PictureScreen::save()
         dialogs().message(reason);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -87,8 +87,8 @@ private:
     PictureMaker maker_;
     std::function<void()> return_;
     PictureKind chosen_ = PictureKind::StructureAndLoads;
-    bool shown_ = false;      // the view holds the chosen picture for the current maker and options
-    bool quiet_ = false;      // while a set arrives: choose without building
+    bool shown_ = false;  // the view holds the chosen picture for the current maker and options
+    bool quiet_ = false;  // while a set arrives: choose without building
     bool shownValues_ = true;
     PictureKind shownKind_ = PictureKind::StructureAndLoads;
     std::array<QRadioButton*, kPictureKinds> options_{};
@@ -99,4 +99,4 @@ private:
     PictureView* view_ = nullptr;
 };
 
-} // namespace platform
+}  // namespace platform

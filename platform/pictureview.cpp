@@ -40,8 +40,7 @@ using drawing::Ink;
 using drawing::TextStyle;
 
 // Maps structure coordinates (y up) onto device coordinates (y down).
-struct Mapping
-{
+struct Mapping {
     double scale = 1;
     double x0 = 0, y0 = 0;  // device point of the bounds' top-left corner
     double left = 0, top = 0;
@@ -198,10 +197,22 @@ QRectF anchoredRect(QPointF at, QSizeF size, drawing::Anchor anchor)
     case drawing::Anchor::Right: x = at.x() - size.width(); break;
     case drawing::Anchor::Top: y = at.y(); break;
     case drawing::Anchor::Bottom: y = at.y() - size.height(); break;
-    case drawing::Anchor::TopLeft: x = at.x(); y = at.y(); break;
-    case drawing::Anchor::TopRight: x = at.x() - size.width(); y = at.y(); break;
-    case drawing::Anchor::BottomLeft: x = at.x(); y = at.y() - size.height(); break;
-    case drawing::Anchor::BottomRight: x = at.x() - size.width(); y = at.y() - size.height(); break;
+    case drawing::Anchor::TopLeft:
+        x = at.x();
+        y = at.y();
+        break;
+    case drawing::Anchor::TopRight:
+        x = at.x() - size.width();
+        y = at.y();
+        break;
+    case drawing::Anchor::BottomLeft:
+        x = at.x();
+        y = at.y() - size.height();
+        break;
+    case drawing::Anchor::BottomRight:
+        x = at.x() - size.width();
+        y = at.y() - size.height();
+        break;
     }
     return QRectF(QPointF(x, y), size);
 }
@@ -241,10 +252,7 @@ QString askPdfPath()
     return path;
 }
 
-bool wide(const drawing::Drawing& picture)
-{
-    return picture.bounds.width() > picture.bounds.height();
-}
+bool wide(const drawing::Drawing& picture) { return picture.bounds.width() > picture.bounds.height(); }
 
 // Paints the picture on a printer page or a PDF page, title line included.
 void paintPage(QPainter& painter, const drawing::Drawing& picture, const QString& title, const QRectF& page)
@@ -252,7 +260,7 @@ void paintPage(QPainter& painter, const drawing::Drawing& picture, const QString
     paintDrawing(painter, picture, page, title);
 }
 
-} // namespace
+}  // namespace
 
 void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRectF& target, const QString& title)
 {
@@ -479,14 +487,13 @@ QString askSavePath(const QString& suggestion)
     if (savePathProvider())
         return savePathProvider()(suggestion);
     QString selected;
-    QString path = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), QStringLiteral("保存图片"), suggestion,
 #ifdef SUITE_HAS_SVG
-        QStringLiteral("PNG 图片 (*.png);;SVG 图形 (*.svg);;PDF 文件 (*.pdf)"),
+    const QString filter = QStringLiteral("PNG 图片 (*.png);;SVG 图形 (*.svg);;PDF 文件 (*.pdf)");
 #else
-        QStringLiteral("PNG 图片 (*.png);;PDF 文件 (*.pdf)"),
+    const QString filter = QStringLiteral("PNG 图片 (*.png);;PDF 文件 (*.pdf)");
 #endif
-        &selected);
+    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存图片"), suggestion,
+                                                filter, &selected);
     // A name typed without a suffix takes the one of the chosen file type.
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         if (selected.contains(QLatin1String("*.svg")))
@@ -535,10 +542,7 @@ void PictureView::paintEvent(QPaintEvent*)
 
 // ---- printing --------------------------------------------------------------
 
-PicturePrinter& picturePrinter()
-{
-    return currentPicturePrinter() ? *currentPicturePrinter() : systemPicturePrinter();
-}
+PicturePrinter& picturePrinter() { return currentPicturePrinter() ? *currentPicturePrinter() : systemPicturePrinter(); }
 
 PicturePrinter* setPicturePrinter(PicturePrinter* printer)
 {
@@ -562,15 +566,9 @@ void CapturePicturePrinter::printPicture(const drawing::Drawing& picture, const 
     pages_.append(page);
 }
 
-void QtPicturePrinter::setPdfPathProvider(std::function<QString()> provider)
-{
-    pdfPath_ = std::move(provider);
-}
+void QtPicturePrinter::setPdfPathProvider(std::function<QString()> provider) { pdfPath_ = std::move(provider); }
 
-void QtPicturePrinter::setUseDefaultPrinter(bool use)
-{
-    useDefaultPrinter_ = use;
-}
+void QtPicturePrinter::setUseDefaultPrinter(bool use) { useDefaultPrinter_ = use; }
 
 void QtPicturePrinter::printPicture(const drawing::Drawing& picture, const QString& title)
 {
@@ -604,4 +602,4 @@ void QtPicturePrinter::printPicture(const drawing::Drawing& picture, const QStri
         dialogs().message(QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(pdfPath)));
 }
 
-} // namespace platform
+}  // namespace platform

@@ -29,14 +29,12 @@ namespace platform {
 // Paints `picture` fitted into `target` (device coordinates), keeping its
 // proportions, with `title` as a line above it when not empty. Line widths,
 // arrow heads and text sizes follow the picture's own scale.
-void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRectF& target,
-                  const QString& title = {});
+void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRectF& target, const QString& title = {});
 
 // Writes the picture to `path` as PNG, SVG or PDF, chosen by the suffix
 // (any case), in one step (platform/files.h). On failure returns false and,
 // when `reason` is given, one Chinese sentence naming the path and why.
-bool savePicture(const drawing::Drawing& picture, const QString& path, const QString& title,
-                 QString* reason = nullptr);
+bool savePicture(const drawing::Drawing& picture, const QString& path, const QString& title, QString* reason = nullptr);
 
 // Asks for the file name of "保存图片"; "" cancels. The default is a save dialog
 // offering PNG, SVG and PDF and opening at `suggestion`. Returns the provider
@@ -85,8 +83,7 @@ using ScopedPicturePrinter = ScopedReplacement<PicturePrinter, setPicturePrinter
 class CapturePicturePrinter final : public PicturePrinter
 {
 public:
-    struct Page
-    {
+    struct Page {
         QString title;
         QStringList labels;  // texts of the picture's labels, in order
     };
@@ -116,4 +113,4 @@ private:
 
 QtPicturePrinter& systemPicturePrinter();
 
-} // namespace platform
+}  // namespace platform

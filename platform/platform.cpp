@@ -49,11 +49,11 @@ void defaultEndProgram()
 bool paintsOnBase(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
-        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget)
-        || qobject_cast<const QAbstractSpinBox*>(widget);
+           || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget)
+           || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
-} // namespace
+}  // namespace
 
 void initialise(QApplication& app, const QString& programName)
 {
@@ -70,9 +70,7 @@ void initialise(QApplication& app, const QString& programName)
     setPrinter(nullptr);
     installHelpKey(app);
     // A document left open (never ended by the program) is finished on the way out.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
-        systemPrinter().endJobQuietly();
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { systemPrinter().endJobQuietly(); });
 }
 
 void installQtTranslations(QApplication& app)
@@ -88,15 +86,9 @@ void installQtTranslations(QApplication& app)
     }
 }
 
-void setProgramName(const QString& name)
-{
-    nameStore() = name;
-}
+void setProgramName(const QString& name) { nameStore() = name; }
 
-QString programName()
-{
-    return nameStore();
-}
+QString programName() { return nameStore(); }
 
 void installFontSubstitutions()
 {
@@ -111,8 +103,7 @@ void installFontSubstitutions()
     const QString simHei = QStringLiteral("SimHei");
     const QString kaiTi = QStringLiteral("KaiTi");
 
-    const struct
-    {
+    const struct {
         const char16_t* name;
         QStringList windows;
         QStringList families;
@@ -149,10 +140,7 @@ QFont font(const QString& family, double pointSize, bool bold)
     return f;
 }
 
-QColor screenBackground()
-{
-    return QColor(255, 224, 192);
-}
+QColor screenBackground() { return QColor(255, 224, 192); }
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -211,4 +199,4 @@ bool saveScreenshot(QWidget* widget, const QString& pngPath)
     return picture.save(pngPath, "PNG");
 }
 
-} // namespace platform
+}  // namespace platform

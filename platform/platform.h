@@ -86,4 +86,4 @@ std::function<void()> setEndProgramHandler(std::function<void()> handler);
 // Works for hidden widgets too. Returns false when the file cannot be written.
 bool saveScreenshot(QWidget* widget, const QString& pngPath);
 
-} // namespace platform
+}  // namespace platform

@@ -36,20 +36,16 @@ QString askForPdfPath()
     // No parent (it would own the dialog; see dialogs.cpp), and screens closed
     // meanwhile live on until it is closed.
     const ModalBoxScope running;
-    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("保存PDF文件"),
-                                                QtPrinter::suggestedPdfPath(),
+    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("保存PDF文件"), QtPrinter::suggestedPdfPath(),
                                                 QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QLatin1String(".pdf");
     return path;
 }
 
-} // namespace
+}  // namespace
 
-Printer& printer()
-{
-    return current() ? *current() : systemPrinter();
-}
+Printer& printer() { return current() ? *current() : systemPrinter(); }
 
 Printer* setPrinter(Printer* replacement)
 {
@@ -138,23 +134,18 @@ std::optional<QString> PrintDevice::finish()
 
 // What a job collects until it is finished; the destination is chosen when the
 // job starts, so the user is asked at the moment of printing.
-struct QtPrinter::Job
-{
-    struct Statement
-    {
+struct QtPrinter::Job {
+    struct Statement {
         bool isText = false;
         QList<TextItem> items;
         QString text;
     };
-    bool dropped = false; // no destination: the lines go nowhere
-    QString pdfPath;      // empty: the default printer
+    bool dropped = false;  // no destination: the lines go nowhere
+    QString pdfPath;       // empty: the default printer
     QList<Statement> statements;
 };
 
-QtPrinter::QtPrinter()
-    : pdfPath_(askForPdfPath), font_(platform::font(QStringLiteral("宋体"), 10.5))
-{
-}
+QtPrinter::QtPrinter() : pdfPath_(askForPdfPath), font_(platform::font(QStringLiteral("宋体"), 10.5)) {}
 
 QtPrinter::~QtPrinter()
 {
@@ -168,15 +159,9 @@ void QtPrinter::setPdfPathProvider(std::function<QString()> provider)
     pdfPath_ = provider ? std::move(provider) : std::function<QString()>(askForPdfPath);
 }
 
-void QtPrinter::setUseDefaultPrinter(bool use)
-{
-    useDefaultPrinter_ = use;
-}
+void QtPrinter::setUseDefaultPrinter(bool use) { useDefaultPrinter_ = use; }
 
-void QtPrinter::setFont(const QFont& font)
-{
-    font_ = font;
-}
+void QtPrinter::setFont(const QFont& font) { font_ = font; }
 
 QString QtPrinter::suggestedPdfPath()
 {
@@ -185,10 +170,7 @@ QString QtPrinter::suggestedPdfPath()
     return QDir(userFilesFolder()).filePath(QStringLiteral("%1-打印-%2.pdf").arg(name, stamp));
 }
 
-bool QtPrinter::jobOpen() const
-{
-    return job_ != nullptr;
-}
+bool QtPrinter::jobOpen() const { return job_ != nullptr; }
 
 QtPrinter::Job& QtPrinter::job()
 {
@@ -221,15 +203,9 @@ void QtPrinter::printText(const QString& text)
         j.statements.append({true, {}, text});
 }
 
-void QtPrinter::endJob()
-{
-    finish(true);
-}
+void QtPrinter::endJob() { finish(true); }
 
-void QtPrinter::endJobQuietly()
-{
-    finish(false);
-}
+void QtPrinter::endJobQuietly() { finish(false); }
 
 void QtPrinter::finish(bool tellUser)
 {
@@ -246,8 +222,9 @@ void QtPrinter::finish(bool tellUser)
     QPainter painter;
     if (!painter.begin(device)) {
         if (tellUser) {
-            dialogs().message(output.toPdf() ? QStringLiteral("无法生成PDF文件 %1。").arg(QDir::toNativeSeparators(done->pdfPath))
-                                             : QStringLiteral("无法在默认打印机上打印。"));
+            dialogs().message(output.toPdf()
+                                  ? QStringLiteral("无法生成PDF文件 %1。").arg(QDir::toNativeSeparators(done->pdfPath))
+                                  : QStringLiteral("无法在默认打印机上打印。"));
         }
         return;
     }
@@ -275,8 +252,9 @@ void QtPrinter::finish(bool tellUser)
 
     const std::optional<QString> failure = output.finish();
     if (output.toPdf() && tellUser)
-        dialogs().message(failure ? *failure
-                                  : QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(done->pdfPath)));
+        dialogs().message(
+            failure ? *failure
+                    : QStringLiteral("打印内容已保存为PDF文件：%1").arg(QDir::toNativeSeparators(done->pdfPath)));
 }
 
-} // namespace platform
+}  // namespace platform

@@ -92,7 +92,7 @@ class QtPrinter final : public Printer
 {
 public:
     QtPrinter();
-    ~QtPrinter() override; // finishes an open job quietly
+    ~QtPrinter() override;  // finishes an open job quietly
 
     void printLine(const QList<TextItem>& items) override;
     void printText(const QString& text) override;
@@ -116,7 +116,7 @@ public:
 
 private:
     struct Job;
-    Job& job(); // the open job, started (and its destination chosen) if none
+    Job& job();  // the open job, started (and its destination chosen) if none
     void finish(bool tellUser);
 
     std::unique_ptr<Job> job_;
@@ -152,4 +152,4 @@ private:
 // The real printer used by default (the one setPrinter(nullptr) restores).
 QtPrinter& systemPrinter();
 
-} // namespace platform
+}  // namespace platform

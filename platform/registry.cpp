@@ -11,12 +11,11 @@ namespace platform {
 
 namespace {
 
-struct Registry
-{
+struct Registry {
     std::map<std::type_index, QPointer<Screen>> screens;
     std::map<std::type_index, detail::ScreenMaker> factories;
-    int openBoxes = 0;                    // modal boxes running (nested)
-    std::vector<QPointer<Screen>> closed; // closed while a box was open
+    int openBoxes = 0;                     // modal boxes running (nested)
+    std::vector<QPointer<Screen>> closed;  // closed while a box was open
 };
 
 Registry& registry()
@@ -37,7 +36,7 @@ auto slotOf(const Screen* screen)
     return it;
 }
 
-} // namespace
+}  // namespace
 
 namespace detail {
 
@@ -47,7 +46,7 @@ Screen* findScreen(std::type_index type)
     auto it = screens.find(type);
     if (it == screens.end())
         return nullptr;
-    if (!it->second) { // destroyed behind the registry's back
+    if (!it->second) {  // destroyed behind the registry's back
         screens.erase(it);
         return nullptr;
     }
@@ -84,7 +83,7 @@ Screen* openScreen(std::type_index type, const ScreenMaker& defaultMaker)
     return made;
 }
 
-} // namespace detail
+}  // namespace detail
 
 void hide(Screen* screen)
 {
@@ -110,10 +109,7 @@ void close(Screen* screen)
         screen->deleteLater();
 }
 
-ModalBoxScope::ModalBoxScope()
-{
-    ++registry().openBoxes;
-}
+ModalBoxScope::ModalBoxScope() { ++registry().openBoxes; }
 
 ModalBoxScope::~ModalBoxScope()
 {
@@ -147,4 +143,4 @@ void closeAllScreens()
     registry().screens.clear();
 }
 
-} // namespace platform
+}  // namespace platform

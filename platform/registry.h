@@ -18,8 +18,8 @@
 #include "platform/screen.h"
 
 #include <functional>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 
 namespace platform {
 
@@ -30,7 +30,7 @@ using ScreenMaker = std::function<Screen*()>;
 Screen* openScreen(std::type_index type, const ScreenMaker& defaultMaker);
 Screen* findScreen(std::type_index type);
 void setScreenFactory(std::type_index type, ScreenMaker maker);
-} // namespace detail
+}  // namespace detail
 
 // Hides / closes a screen by pointer (no-op for a screen that is not registered
 // or already closed).
@@ -56,8 +56,7 @@ public:
 
 // Builds instances of T with `make` instead of `new T` (for example to pass a
 // folder). An empty function restores `new T`.
-template <class T>
-void setScreenFactory(std::function<T*()> make)
+template <class T> void setScreenFactory(std::function<T*()> make)
 {
     static_assert(std::is_base_of_v<Screen, T>);
     if (make)
@@ -66,42 +65,28 @@ void setScreenFactory(std::function<T*()> make)
         detail::setScreenFactory(typeid(T), {});
 }
 
-template <class T>
-T* find()
+template <class T> T* find()
 {
     static_assert(std::is_base_of_v<Screen, T>);
     return static_cast<T*>(detail::findScreen(typeid(T)));
 }
 
 // Returns the shown instance (nullptr only if its load step closed it again).
-template <class T>
-T* open()
+template <class T> T* open()
 {
     static_assert(std::is_base_of_v<Screen, T>);
     return static_cast<T*>(detail::openScreen(typeid(T), [] {
         if constexpr (std::is_default_constructible_v<T>)
             return static_cast<Screen*>(new T);
         else
-            return static_cast<Screen*>(nullptr); // needs setScreenFactory<T>()
+            return static_cast<Screen*>(nullptr);  // needs setScreenFactory<T>()
     }));
 }
 
-template <class T>
-void hide()
-{
-    hide(find<T>());
-}
+template <class T> void hide() { hide(find<T>()); }
 
-template <class T>
-void close()
-{
-    close(find<T>());
-}
+template <class T> void close() { close(find<T>()); }
 
-template <class T>
-ScreenState state()
-{
-    return state(find<T>());
-}
+template <class T> ScreenState state() { return state(find<T>()); }
 
-} // namespace platform
+}  // namespace platform

@@ -6,8 +6,7 @@
 namespace platform {
 
 // Replace(stand-in) installs the stand-in and returns the service it replaces.
-template <class Service, Service* (*Replace)(Service*)>
-class ScopedReplacement final
+template <class Service, Service* (*Replace)(Service*)> class ScopedReplacement final
 {
 public:
     explicit ScopedReplacement(Service& replacement) : previous_(Replace(&replacement)) {}

@@ -39,10 +39,7 @@ double dpiY()
     return dpi > 0 ? dpi : 96.0;
 }
 
-int roundToInt(double v)
-{
-    return int(std::lround(v));
-}
+int roundToInt(double v) { return int(std::lround(v)); }
 
 // Enter for plain QWidget windows, which have no default button of their own:
 // watches Return / keypad Enter pressed in any control of a Screen before the
@@ -95,11 +92,11 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 Screen::Screen(const QString& title, int clientWidthTwips, int clientHeightTwips)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(title);
     setFixedSize(toPixelsX(clientWidthTwips), toPixelsY(clientHeightTwips));
@@ -108,25 +105,13 @@ Screen::Screen(const QString& title, int clientWidthTwips, int clientHeightTwips
 
 Screen::~Screen() = default;
 
-int Screen::toPixelsX(int twips)
-{
-    return roundToInt(twips * dpiX() / 1440.0);
-}
+int Screen::toPixelsX(int twips) { return roundToInt(twips * dpiX() / 1440.0); }
 
-int Screen::toPixelsY(int twips)
-{
-    return roundToInt(twips * dpiY() / 1440.0);
-}
+int Screen::toPixelsY(int twips) { return roundToInt(twips * dpiY() / 1440.0); }
 
-int Screen::toTwipsX(int pixels)
-{
-    return roundToInt(pixels * 1440.0 / dpiX());
-}
+int Screen::toTwipsX(int pixels) { return roundToInt(pixels * 1440.0 / dpiX()); }
 
-int Screen::toTwipsY(int pixels)
-{
-    return roundToInt(pixels * 1440.0 / dpiY());
-}
+int Screen::toTwipsY(int pixels) { return roundToInt(pixels * 1440.0 / dpiY()); }
 
 void Screen::makeResizable(int minWidthTwips, int minHeightTwips)
 {
@@ -184,20 +169,11 @@ int Screen::widthOf(const QWidget* control) const
     return toTwipsX(control->width());
 }
 
-int Screen::clientWidth() const
-{
-    return toTwipsX(width());
-}
+int Screen::clientWidth() const { return toTwipsX(width()); }
 
-int Screen::clientHeight() const
-{
-    return toTwipsY(height());
-}
+int Screen::clientHeight() const { return toTwipsY(height()); }
 
-int Screen::outerWidth() const
-{
-    return toTwipsX(qMax(frameGeometry().width(), width()));
-}
+int Screen::outerWidth() const { return toTwipsX(qMax(frameGeometry().width(), width())); }
 
 void Screen::applyBackground(const QColor& colour)
 {
@@ -228,30 +204,18 @@ void Screen::setDefaultButton(QPushButton* button)
     }
 }
 
-QPushButton* Screen::defaultButton() const
-{
-    return defaultButton_;
-}
+QPushButton* Screen::defaultButton() const { return defaultButton_; }
 
 ScrollingHeading* Screen::scrollHeading(QLabel* label, int stepTwips, int intervalMs)
 {
     return new ScrollingHeading(this, label, stepTwips, intervalMs);
 }
 
-void Screen::hideScreen()
-{
-    platform::hide(this);
-}
+void Screen::hideScreen() { platform::hide(this); }
 
-void Screen::closeScreen()
-{
-    platform::close(this);
-}
+void Screen::closeScreen() { platform::close(this); }
 
-void Screen::closeBoxPressed()
-{
-    endProgram();
-}
+void Screen::closeBoxPressed() { endProgram(); }
 
 void Screen::showEvent(QShowEvent* event)
 {
@@ -262,8 +226,7 @@ void Screen::showEvent(QShowEvent* event)
             // pos() is the frame's top-left corner; before the first show the
             // frame may not be known yet and is then taken as the client area.
             const QSize outer = frameGeometry().size().expandedTo(size());
-            move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
+            move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
         }
     }
     QWidget::showEvent(event);
@@ -277,4 +240,4 @@ void Screen::closeEvent(QCloseEvent* event)
     closeBoxPressed();
 }
 
-} // namespace platform
+}  // namespace platform

@@ -123,4 +123,4 @@ private:
 // parts (see controls.h, where it is made).
 void labelFor(QLabel* label, QWidget* control);
 
-} // namespace platform
+}  // namespace platform

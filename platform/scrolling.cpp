@@ -27,4 +27,4 @@ void ScrollingHeading::tick()
         screen_->setLeft(label_, moved);
 }
 
-} // namespace platform
+}  // namespace platform

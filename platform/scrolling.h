@@ -39,4 +39,4 @@ private:
     int step_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -89,10 +89,7 @@ StepsScreen* openSteps(Screen* from, std::string utf8, const QString& fileName, 
     return screen;
 }
 
-void StepsScreen::setReturnAction(std::function<void()> action)
-{
-    return_ = std::move(action);
-}
+void StepsScreen::setReturnAction(std::function<void()> action) { return_ = std::move(action); }
 
 void StepsScreen::goBack()
 {
@@ -132,4 +129,4 @@ void StepsScreen::save()
         dialogs().message(*failure);
 }
 
-} // namespace platform
+}  // namespace platform

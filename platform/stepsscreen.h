@@ -65,4 +65,4 @@ private:
 // Hides `from` and shows the steps screen with `utf8`; "返回" runs `back`.
 StepsScreen* openSteps(Screen* from, std::string utf8, const QString& fileName, std::function<void()> back);
 
-} // namespace platform
+}  // namespace platform

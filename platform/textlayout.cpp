@@ -84,4 +84,4 @@ QStringList TextLayout::splitLines(const QString& text)
     return lines;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -22,15 +22,13 @@ class QPaintDevice;
 
 namespace platform {
 
-struct TextItem
-{
-    int column = 1; // 1 = left edge; values below 1 count as 1
+struct TextItem {
+    int column = 1;  // 1 = left edge; values below 1 count as 1
     QString text;
 };
 
 // One piece of text at a horizontal position (device pixels) on a line (0-based).
-struct TextRun
-{
+struct TextRun {
     int line = 0;
     double x = 0.0;
     QString text;
@@ -44,10 +42,10 @@ public:
 
     void printLine(const QList<TextItem>& items);
     void printText(const QString& text);
-    void clear(); // no runs; the position returns to the top-left corner
+    void clear();  // no runs; the position returns to the top-left corner
 
     const QList<TextRun>& runs() const { return runs_; }
-    int lineCount() const { return line_; } // lines ended so far
+    int lineCount() const { return line_; }  // lines ended so far
     double columnWidth() const { return columnWidth_; }
     double lineHeight() const { return lineHeight_; }
     double ascent() const { return ascent_; }
@@ -71,4 +69,4 @@ private:
     int line_ = 0;
 };
 
-} // namespace platform
+}  // namespace platform

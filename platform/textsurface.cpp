@@ -71,7 +71,7 @@ void TextSurface::paintEvent(QPaintEvent*)
     for (const TextRun& run : layout_->runs()) {
         const double baseline = run.line * height + layout_->ascent();
         if (baseline - layout_->ascent() > this->height())
-            break; // the rest is below the surface
+            break;  // the rest is below the surface
         painter.drawText(QPointF(run.x, baseline), run.text);
     }
 }
@@ -83,4 +83,4 @@ void TextSurface::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -25,7 +25,7 @@ public:
 
     void printLine(const QList<TextItem>& items);
     void printText(const QString& text);
-    void clear(); // empties the surface; the print position returns to the top left
+    void clear();  // empties the surface; the print position returns to the top left
 
     const TextLayout& layout() const { return *layout_; }
     // All drawn lines as plain text (items joined, blanks up to their columns as
@@ -37,16 +37,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Statement
-    {
-        bool isText = false; // printText() rather than printLine()
+    struct Statement {
+        bool isText = false;  // printText() rather than printLine()
         QList<TextItem> items;
         QString text;
     };
     void relayout();
 
     std::unique_ptr<TextLayout> layout_;
-    QList<Statement> statements_; // kept to lay the text out again after a font change
+    QList<Statement> statements_;  // kept to lay the text out again after a font change
 };
 
-} // namespace platform
+}  // namespace platform

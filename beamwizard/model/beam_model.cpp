@@ -11,19 +11,15 @@ namespace {
 const std::string& field(std::span<const std::string> fields, int q, const std::string& label)
 {
     if (q < 1 || static_cast<std::size_t>(q) > fields.size())
-        raiseFault(FaultKind::SubscriptOutOfRange,
-                   "没有第 " + std::to_string(q) + " 个" + label + "输入框");
+        raiseFault(FaultKind::SubscriptOutOfRange, "没有第 " + std::to_string(q) + " 个" + label + "输入框");
     return fields[static_cast<std::size_t>(q - 1)];
 }
 
-std::string nth(const std::string& label, int q)
-{
-    return "第 " + std::to_string(q) + " 个" + label;
-}
+std::string nth(const std::string& label, int q) { return "第 " + std::to_string(q) + " 个" + label; }
 
 // The two per-span arrays filled pairwise from 2(n - 1) fields.
-std::optional<Fault> confirmSpanEnds(BeamModel& model, SingleMatrix& array,
-                                     std::span<const std::string> fields, const std::string& label)
+std::optional<Fault> confirmSpanEnds(BeamModel& model, SingleMatrix& array, std::span<const std::string> fields,
+                                     const std::string& label)
 {
     return runChecked([&] {
         const int spans = model.beamNodeCount - 1;
@@ -38,8 +34,8 @@ std::optional<Fault> confirmSpanEnds(BeamModel& model, SingleMatrix& array,
     });
 }
 
-std::optional<Fault> confirmSpanValues(BeamModel& model, SingleVector& array,
-                                       std::span<const std::string> fields, const std::string& label)
+std::optional<Fault> confirmSpanValues(BeamModel& model, SingleVector& array, std::span<const std::string> fields,
+                                       const std::string& label)
 {
     return runChecked([&] {
         const int spans = model.beamNodeCount - 1;
@@ -67,8 +63,7 @@ std::int16_t readCount(std::string_view text, const std::string& what)
 }
 
 std::optional<Fault> confirmBasicParameters(BeamModel& model, std::string_view nodeCountText,
-                                            std::string_view leftCodeText,
-                                            std::string_view rightCodeText)
+                                            std::string_view leftCodeText, std::string_view rightCodeText)
 {
     return runChecked([&] {
         model.beamNodeCount = readCount(nodeCountText, "结点数");

@@ -67,8 +67,7 @@ std::int16_t readCount(std::string_view text, const std::string& what);
 // Form2 "确   定": Combo1, Combo2, Combo3 into beamNodeCount, leftSupportCode,
 // rightSupportCode, in this order. No range check: any count and code pass.
 std::optional<Fault> confirmBasicParameters(BeamModel& model, std::string_view nodeCountText,
-                                            std::string_view leftCodeText,
-                                            std::string_view rightCodeText);
+                                            std::string_view leftCodeText, std::string_view rightCodeText);
 
 // Form3 "确认" of the length frame: L(k) = Text1(k), k = 1..n-1.
 std::optional<Fault> confirmSpanLengths(BeamModel& model, std::span<const std::string> fields);

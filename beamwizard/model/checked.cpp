@@ -21,10 +21,7 @@ Fault makeFault(FaultKind kind, const std::string& detail)
     return Fault{kind, std::string(faultKindText(kind)) + "：" + detail};
 }
 
-void raiseFault(FaultKind kind, const std::string& detail)
-{
-    throw FaultException(makeFault(kind, detail));
-}
+void raiseFault(FaultKind kind, const std::string& detail) { throw FaultException(makeFault(kind, detail)); }
 
 float storeSingle(double value, const std::string& what)
 {
@@ -43,8 +40,7 @@ double checkedQuotient(double a, double b, const std::string& what)
     return a / b;
 }
 
-template <int Rank>
-std::string SingleArray<Rank>::elementName(int i, int j) const
+template <int Rank> std::string SingleArray<Rank>::elementName(int i, int j) const
 {
     // Appended piece by piece: "," + std::to_string(j) draws a false
     // -Wrestrict warning from GCC 12 at -O3.
@@ -57,8 +53,7 @@ std::string SingleArray<Rank>::elementName(int i, int j) const
     return text;
 }
 
-template <int Rank>
-void SingleArray<Rank>::outOfRange(int i, int j) const
+template <int Rank> void SingleArray<Rank>::outOfRange(int i, int j) const
 {
     std::string detail = elementName(i, j);
     if (!exists_)
@@ -70,8 +65,7 @@ void SingleArray<Rank>::outOfRange(int i, int j) const
     raiseFault(FaultKind::SubscriptOutOfRange, detail);
 }
 
-template <int Rank>
-void SingleArray<Rank>::allocate(int n1, int n2)
+template <int Rank> void SingleArray<Rank>::allocate(int n1, int n2)
 {
     if (n1 < 0 || n2 < 0)
         raiseFault(FaultKind::SubscriptOutOfRange,

@@ -49,7 +49,8 @@ Fault makeFault(FaultKind kind, const std::string& detail);
 using LineSink = std::function<void(const std::string& line)>;
 
 // The internal carrier of a fault; caught by runChecked.
-class FaultException : public std::exception {
+class FaultException : public std::exception
+{
 public:
     explicit FaultException(Fault fault) : fault_(std::move(fault)) {}
     const Fault& fault() const noexcept { return fault_; }
@@ -72,8 +73,7 @@ double checkedQuotient(double a, double b, const std::string& what);
 
 // Runs `work`, turning a raised fault (or exhausted memory) into a value.
 // Returns nullopt when the work ran to its end.
-template <typename Work>
-std::optional<Fault> runChecked(Work&& work)
+template <typename Work> std::optional<Fault> runChecked(Work&& work)
 {
     try {
         work();
@@ -93,8 +93,8 @@ inline constexpr long long kMaxArrayElements = 1LL << 20;
 // It does not exist until create() runs; create() makes it anew, all zero.
 // get()/set() raise FaultException on an index outside the current extents
 // (or on an array that does not exist); at() is the quiet form for display.
-template <int Rank>
-class SingleArray {
+template <int Rank> class SingleArray
+{
     static_assert(Rank == 1 || Rank == 2, "rank 1 or 2");
 
 public:
@@ -108,56 +108,35 @@ public:
     int extent1() const noexcept { return n1_; }
     int extent2() const noexcept { return n2_; }
 
-    void create(int n1)
-        requires(Rank == 1)
-    {
-        allocate(n1, 1);
-    }
-    void create(int n1, int n2)
-        requires(Rank == 2)
-    {
-        allocate(n1, n2);
-    }
+    void create(int n1) requires(Rank == 1) { allocate(n1, 1); }
+    void create(int n1, int n2) requires(Rank == 2) { allocate(n1, n2); }
 
-    float get(int i) const
-        requires(Rank == 1)
-    {
-        return data_[offset(i, 1)];
-    }
-    float get(int i, int j) const
-        requires(Rank == 2)
-    {
-        return data_[offset(i, j)];
-    }
+    float get(int i) const requires(Rank == 1) { return data_[offset(i, 1)]; }
+    float get(int i, int j) const requires(Rank == 2) { return data_[offset(i, j)]; }
 
     // Stores `value` rounded to single precision (checked as storeSingle).
-    void set(int i, double value)
-        requires(Rank == 1)
+    void set(int i, double value) requires(Rank == 1)
     {
         const std::size_t at = offset(i, 1);
         data_[at] = storeSingle(value, elementName(i, 1));
     }
-    void set(int i, int j, double value)
-        requires(Rank == 2)
+    void set(int i, int j, double value) requires(Rank == 2)
     {
         const std::size_t at = offset(i, j);
         data_[at] = storeSingle(value, elementName(i, j));
     }
 
-    std::optional<float> at(int i) const noexcept
-        requires(Rank == 1)
+    std::optional<float> at(int i) const noexcept requires(Rank == 1)
     {
         if (!inside(i, 1))
             return std::nullopt;
         return data_[static_cast<std::size_t>(i - 1)];
     }
-    std::optional<float> at(int i, int j) const noexcept
-        requires(Rank == 2)
+    std::optional<float> at(int i, int j) const noexcept requires(Rank == 2)
     {
         if (!inside(i, j))
             return std::nullopt;
-        return data_[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n2_) +
-                     static_cast<std::size_t>(j - 1)];
+        return data_[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n2_) + static_cast<std::size_t>(j - 1)];
     }
 
     // Takes over existence, extents and values of `other`, keeping its own name.
@@ -173,17 +152,13 @@ public:
     std::string elementName(int i, int j) const;
 
 private:
-    bool inside(int i, int j) const noexcept
-    {
-        return exists_ && i >= 1 && i <= n1_ && j >= 1 && j <= n2_;
-    }
+    bool inside(int i, int j) const noexcept { return exists_ && i >= 1 && i <= n1_ && j >= 1 && j <= n2_; }
 
     std::size_t offset(int i, int j) const
     {
         if (!inside(i, j))
             outOfRange(i, j);
-        return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n2_) +
-               static_cast<std::size_t>(j - 1);
+        return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n2_) + static_cast<std::size_t>(j - 1);
     }
 
     [[noreturn]] void outOfRange(int i, int j) const;

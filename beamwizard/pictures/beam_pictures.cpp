@@ -51,8 +51,8 @@ drawing::Structure beamStructure(const BeamModel& m)
             s.members.push_back({at, {x[static_cast<std::size_t>(j)], 0}, j});
         // The end codes hold at node 1 and node n; a beam cut short by a
         // missing length is hinged where it ends.
-        const bool fixed = (j == 1 && m.leftSupportCode == 1) ||
-                           (j == nodes && j == m.beamNodeCount && m.rightSupportCode == 1);
+        const bool fixed =
+            (j == 1 && m.leftSupportCode == 1) || (j == nodes && j == m.beamNodeCount && m.rightSupportCode == 1);
         if (fixed)
             s.supports.push_back({at, drawing::SupportKind::Fixed, {j == 1 ? -1.0 : 1.0, 0}});
         else
@@ -77,8 +77,8 @@ drawing::Loads beamLoads(const BeamModel& m)
 bool hasResults(const BeamModel& m)
 {
     const int spans = drawnSpans(m);
-    return spans >= 1 && m.endMoment.extent1() >= spans && m.endMoment.extent2() >= 2 &&
-           m.endShear.extent1() >= spans && m.endShear.extent2() >= 2;
+    return spans >= 1 && m.endMoment.extent1() >= spans && m.endMoment.extent2() >= 2 && m.endShear.extent1() >= spans
+           && m.endShear.extent2() >= 2;
 }
 
 drawing::Diagram beamDiagram(const BeamModel& m, drawing::DiagramKind kind)
@@ -134,11 +134,17 @@ drawing::Drawing drawPicture(const BeamModel& m, Picture picture, const drawing:
             const auto& member = s.members[k];
             const double mid = 0.5 * (member.start.x + member.end.x);
             const int span = static_cast<int>(k) + 1;
-            drawing::addLabel(d, {{mid, -1.2 * d.unit}, "L=" + drawing::valueText(static_cast<double>(*m.L.at(span))),
-                         drawing::Anchor::Top, h, drawing::TextStyle::LoadValue});
+            drawing::addLabel(d, {{mid, -1.2 * d.unit},
+                                  "L=" + drawing::valueText(static_cast<double>(*m.L.at(span))),
+                                  drawing::Anchor::Top,
+                                  h,
+                                  drawing::TextStyle::LoadValue});
             if (const std::optional<float> ei = m.EI.at(span))
-                drawing::addLabel(d, {{mid, -1.2 * d.unit - 1.3 * h}, "EI=" + drawing::valueText(static_cast<double>(*ei)),
-                             drawing::Anchor::Top, h, drawing::TextStyle::LoadValue});
+                drawing::addLabel(d, {{mid, -1.2 * d.unit - 1.3 * h},
+                                      "EI=" + drawing::valueText(static_cast<double>(*ei)),
+                                      drawing::Anchor::Top,
+                                      h,
+                                      drawing::TextStyle::LoadValue});
         }
         return d;
     }
@@ -156,7 +162,9 @@ bool BeamPictureSet::available(drawing::PictureKind kind) const
 drawing::Drawing BeamPictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
 {
     using K = drawing::PictureKind;
-    const Picture picture = kind == K::Moment ? Picture::Moment : kind == K::Shear ? Picture::Shear : Picture::StructureAndLoads;
+    const Picture picture = kind == K::Moment  ? Picture::Moment
+                            : kind == K::Shear ? Picture::Shear
+                                               : Picture::StructureAndLoads;
     return drawPicture(model_, picture, options);
 }
 

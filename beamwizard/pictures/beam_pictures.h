@@ -48,7 +48,8 @@ drawing::Drawing drawPicture(const BeamModel& model, Picture picture, const draw
 // The pictures of a beam: the structure, and the moments and shears once
 // there are results (no axial force in a beam, no deflected shape from end
 // values alone). Keeps a copy: the beam may be changed while they are shown.
-class BeamPictureSet final : public drawing::PictureSet {
+class BeamPictureSet final : public drawing::PictureSet
+{
 public:
     explicit BeamPictureSet(const BeamModel& model) : model_(model), results_(hasResults(model)) {}
     bool available(drawing::PictureKind kind) const override;

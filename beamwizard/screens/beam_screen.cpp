@@ -20,10 +20,7 @@ BeamModel& beamModel() { return theModel(); }
 
 void resetBeamModel() { theModel() = BeamModel{}; }
 
-void showFault(const Fault& fault)
-{
-    platform::dialogs().message(QString::fromStdString(fault.message));
-}
+void showFault(const Fault& fault) { platform::dialogs().message(QString::fromStdString(fault.message)); }
 
 std::vector<std::string> fieldTexts(std::span<QLineEdit* const> fields)
 {

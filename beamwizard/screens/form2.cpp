@@ -20,12 +20,12 @@ Form2::Form2() : BeamScreen(QStringLiteral("输入基本参数"), 5745, 3750)
     Label1->adjustSize();  // sized to its text
 
     const platform::ControlStyle topLeft{.alignment = Qt::AlignLeft | Qt::AlignTop};
-    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("左支座约束信息固端输1铰端输0"),
-                                 405, 675, 690, 1020, topLeft);
+    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("左支座约束信息固端输1铰端输0"), 405,
+                                 675, 690, 1020, topLeft);
     Label2->setWordWrap(true);
 
-    Label3 = platform::makeLabel(this, QStringLiteral("Label3"), QStringLiteral("右支座约束信息固端输1铰端输0"),
-                                 405, 1890, 690, 1095, topLeft);
+    Label3 = platform::makeLabel(this, QStringLiteral("Label3"), QStringLiteral("右支座约束信息固端输1铰端输0"), 405,
+                                 1890, 690, 1095, topLeft);
     Label3->setWordWrap(true);
 
     // The node count and support codes are typed or chosen.
@@ -34,12 +34,10 @@ Form2::Form2() : BeamScreen(QStringLiteral("输入基本参数"), 5745, 3750)
     Combo2 = platform::makeCombo(this, QStringLiteral("Combo2"), Label2, 1350, 945, 1365, 330, {}, typed);
     Combo3 = platform::makeCombo(this, QStringLiteral("Combo3"), Label3, 1350, 2025, 1365, 330, {}, typed);
 
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确   定"),
-                                    3465, 270, 1710, 405);
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"),
-                                    3480, 945, 1695, 390);
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("重新输入"),
-                                    3465, 1965, 1710, 405);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确   定"), 3465, 270, 1710, 405);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 3480, 945, 1695, 390);
+    Command3 =
+        platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("重新输入"), 3465, 1965, 1710, 405);
 
     applyBackground();
     for (QLabel* label : {Label1, Label2, Label3})
@@ -65,8 +63,8 @@ Form2::Form2() : BeamScreen(QStringLiteral("输入基本参数"), 5745, 3750)
 
 void Form2::load()
 {
-    Combo1->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")});
+    Combo1->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                      QStringLiteral("6"), QStringLiteral("7")});
     Combo2->addItems({QStringLiteral("1"), QStringLiteral("0")});
     Combo3->addItems({QStringLiteral("1"), QStringLiteral("0")});
     for (QComboBox* combo : {Combo1, Combo2, Combo3}) {
@@ -75,10 +73,7 @@ void Form2::load()
     }
 }
 
-bool Form2::acceptedCharacter(QChar c)
-{
-    return QStringLiteral("0123456789.e").contains(c);
-}
+bool Form2::acceptedCharacter(QChar c) { return QStringLiteral("0123456789.e").contains(c); }
 
 void Form2::confirm()
 {
@@ -103,7 +98,8 @@ void Form2::confirm()
     // The input screens carry fields for 2 to 7 nodes only.
     if (count < 2 || count > 7) {
         platform::dialogs().message(
-            QStringLiteral("结点数为 %1，超出范围：本程序计算 2～7 个结点（1～6 跨）的连续梁，请输入 2 到 7 之间的结点数。")
+            QStringLiteral(
+                "结点数为 %1，超出范围：本程序计算 2～7 个结点（1～6 跨）的连续梁，请输入 2 到 7 之间的结点数。")
                 .arg(count));
         Combo1->setFocus();
         return;

@@ -17,8 +17,7 @@ constexpr int kLabelWidth = 375;  // label just left of its field
 // Sets fields 1..needed to a single blank, or tells why it cannot.
 void clearFields(std::span<QLineEdit* const> fields, int needed, const std::string& label)
 {
-    if (const std::optional<Fault> fault =
-            checkFieldsExist(needed, static_cast<int>(fields.size()), label)) {
+    if (const std::optional<Fault> fault = checkFieldsExist(needed, static_cast<int>(fields.size()), label)) {
         showFault(*fault);
         return;
     }
@@ -45,8 +44,8 @@ Form3::Form3() : BeamScreen(QStringLiteral("输入杆长.刚度EI.结点力偶�
     place(coupleFrame, 405, 2970, 4470, 1725);
 
     const auto addField = [this](const QString& name, const QString& caption, int left, int top) {
-        QLabel* label = platform::makeLabel(this, QString(), caption,
-                                            left - kLabelWidth, top, kLabelWidth - 15, kFieldHeight);
+        QLabel* label =
+            platform::makeLabel(this, QString(), caption, left - kLabelWidth, top, kLabelWidth - 15, kFieldHeight);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLineEdit* field = platform::makeField(this, name, caption, left, top, kFieldWidth, kFieldHeight);
         label->setBuddy(field);
@@ -56,38 +55,31 @@ Form3::Form3() : BeamScreen(QStringLiteral("输入杆长.刚度EI.结点力偶�
     const int lengthLefts[3] = {810, 2025, 3105};
     for (int k = 1; k <= 6; ++k)
         Text1[static_cast<std::size_t>(k - 1)] =
-            addField(QStringLiteral("Text1_%1").arg(k), QStringLiteral("L%1").arg(k),
-                     lengthLefts[(k - 1) % 3], k <= 3 ? 540 : 945);
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确认"),
-                                    4050, 270, 420, 555);
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清除"),
-                                    4050, 945, 420, 555);
+            addField(QStringLiteral("Text1_%1").arg(k), QStringLiteral("L%1").arg(k), lengthLefts[(k - 1) % 3],
+                     k <= 3 ? 540 : 945);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确认"), 4050, 270, 420, 555);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清除"), 4050, 945, 420, 555);
 
     const int stiffnessLefts[3] = {810, 1890, 3240};
     for (int k = 1; k <= 6; ++k)
         Text2[static_cast<std::size_t>(k - 1)] =
-            addField(QStringLiteral("Text2_%1").arg(k), QStringLiteral("EI%1").arg(k),
-                     stiffnessLefts[(k - 1) % 3], k <= 3 ? 2025 : 2430);
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("确认"),
-                                    4050, 1890, 690, 285);
-    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("清除"),
-                                    4050, 2295, 690, 285);
+            addField(QStringLiteral("Text2_%1").arg(k), QStringLiteral("EI%1").arg(k), stiffnessLefts[(k - 1) % 3],
+                     k <= 3 ? 2025 : 2430);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("确认"), 4050, 1890, 690, 285);
+    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("清除"), 4050, 2295, 690, 285);
 
-    const QString coupleCaptions[7] = {
-        QStringLiteral("  P1"), QStringLiteral("  P2"), QStringLiteral(" P3"), QStringLiteral("  P4"),
-        QStringLiteral("  P5"), QStringLiteral("  P6"), QStringLiteral(" P7")};
+    const QString coupleCaptions[7] = {QStringLiteral("  P1"), QStringLiteral("  P2"), QStringLiteral(" P3"),
+                                       QStringLiteral("  P4"), QStringLiteral("  P5"), QStringLiteral("  P6"),
+                                       QStringLiteral(" P7")};
     const int coupleLefts[3] = {810, 2025, 3240};
     for (int j = 1; j <= 6; ++j)
-        Text3[static_cast<std::size_t>(j - 1)] =
-            addField(QStringLiteral("Text3_%1").arg(j), coupleCaptions[j - 1],
-                     coupleLefts[(j - 1) % 3], j <= 3 ? 3240 : 3645);
+        Text3[static_cast<std::size_t>(j - 1)] = addField(QStringLiteral("Text3_%1").arg(j), coupleCaptions[j - 1],
+                                                          coupleLefts[(j - 1) % 3], j <= 3 ? 3240 : 3645);
     Text3[6] = addField(QStringLiteral("Text3_7"), coupleCaptions[6], 765, 4050);
-    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("确认"),
-                                    4050, 3240, 690, 285);
-    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("清除"),
-                                    4050, 3645, 690, 285);
-    Command7 = platform::makeButton(this, QStringLiteral("Command7"), QStringLiteral("返回上一步"),
-                                    2985, 4050, 1740, 525);
+    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("确认"), 4050, 3240, 690, 285);
+    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("清除"), 4050, 3645, 690, 285);
+    Command7 =
+        platform::makeButton(this, QStringLiteral("Command7"), QStringLiteral("返回上一步"), 2985, 4050, 1740, 525);
 
     // Keyboard order: each frame's fields in index order, then its buttons.
     QList<QWidget*> order;

@@ -31,14 +31,12 @@ int endOf(int q) { return q % 2 == 1 ? 1 : 2; }
 
 SpanEndScreen::SpanEndScreen(const QString& title, int clientWidth, int clientHeight)
     : BeamScreen(title, clientWidth, clientHeight)
-{
-}
+{}
 
 void SpanEndScreen::clearFields(const std::string& fieldLabel)
 {
     const int needed = spanEndFieldsNeeded(beamModel().beamNodeCount);
-    if (const std::optional<Fault> fault =
-            checkFieldsExist(needed, static_cast<int>(Text1.size()), fieldLabel)) {
+    if (const std::optional<Fault> fault = checkFieldsExist(needed, static_cast<int>(Text1.size()), fieldLabel)) {
         showFault(*fault);
     } else {
         for (int q = 0; q < needed; ++q)
@@ -62,20 +60,20 @@ Form4::Form4() : SpanEndScreen(QStringLiteral("输入固端弯矩."), 5175, 3195
         const int row = (q - 1) / 4;
         const int column = (q - 1) % 4;
         const QString caption = endCaption(QStringLiteral("M"), spanOf(q), endOf(q));
-        QLabel* label = platform::makeLabel(this, QString(), caption,
-                                            lefts[column], tops[row] - 240, kFieldWidth + 60, 225);
-        QLineEdit* field = platform::makeField(this, QStringLiteral("Text1_%1").arg(q), caption,
-                                               lefts[column], tops[row], kFieldWidth, kFieldHeight);
+        QLabel* label =
+            platform::makeLabel(this, QString(), caption, lefts[column], tops[row] - 240, kFieldWidth + 60, 225);
+        QLineEdit* field = platform::makeField(this, QStringLiteral("Text1_%1").arg(q), caption, lefts[column],
+                                               tops[row], kFieldWidth, kFieldHeight);
         label->setBuddy(field);
         Text1[static_cast<std::size_t>(q - 1)] = field;
     }
 
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确 认"),
-                                    240, 2760, kButtonWidth, kButtonHeight);
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清   除"),
-                                    1560, 2760, kButtonWidth, kButtonHeight);
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("上一步"),
-                                    3120, 2760, kButtonWidth, kButtonHeight);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确 认"), 240, 2760, kButtonWidth,
+                                    kButtonHeight);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清   除"), 1560, 2760,
+                                    kButtonWidth, kButtonHeight);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("上一步"), 3120, 2760,
+                                    kButtonWidth, kButtonHeight);
 
     for (std::size_t q = 1; q < Text1.size(); ++q)
         setTabOrder(Text1[q - 1], Text1[q]);
@@ -123,22 +121,21 @@ Form8::Form8() : SpanEndScreen(QStringLiteral("输入简支梁剪力"), 5580, 31
         const int k = spanOf(q);
         if (endOf(q) == 1) {
             platform::makeLabel(this, QStringLiteral("Label%1").arg(k),
-                                endCaption(QStringLiteral("S0"), k, 1) + QStringLiteral("|") +
-                                    endCaption(QStringLiteral("S0"), k, 2),
+                                endCaption(QStringLiteral("S0"), k, 1) + QStringLiteral("|")
+                                    + endCaption(QStringLiteral("S0"), k, 2),
                                 lefts[column], tops[row] - 210, 1920, 195);
         }
         Text1[static_cast<std::size_t>(q - 1)] =
-            platform::makeField(this, QStringLiteral("Text1_%1").arg(q),
-                                endCaption(QStringLiteral("S0"), k, endOf(q)),
+            platform::makeField(this, QStringLiteral("Text1_%1").arg(q), endCaption(QStringLiteral("S0"), k, endOf(q)),
                                 lefts[column], tops[row], kFieldWidth, kFieldHeight);
     }
 
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确  认"),
-                                    600, 2640, kButtonWidth, kButtonHeight);
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清 除"),
-                                    2040, 2640, kButtonWidth, kButtonHeight);
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral(" 上 一 步"),
-                                    3360, 2640, kButtonWidth, kButtonHeight);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确  认"), 600, 2640, kButtonWidth,
+                                    kButtonHeight);
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("清 除"), 2040, 2640, kButtonWidth,
+                                    kButtonHeight);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral(" 上 一 步"), 3360, 2640,
+                                    kButtonWidth, kButtonHeight);
 
     for (std::size_t q = 1; q < Text1.size(); ++q)
         setTabOrder(Text1[q - 1], Text1[q]);

@@ -20,15 +20,15 @@ Form6::Form6() : BeamScreen(QStringLiteral("计算输出"), 5385, 3480)
 {
     setObjectName(QStringLiteral("Form6"));
 
-    QLabel* heading = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("结点（杆）号"),
-                                          360, 240, 0, 0);
+    QLabel* heading =
+        platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("结点（杆）号"), 360, 240, 0, 0);
     heading->adjustSize();
     const QString headings[3] = {QStringLiteral("结点位移顺正逆负"), QStringLiteral("左端弯矩顺正逆负"),
                                  QStringLiteral("右端弯矩顺正逆负")};
     const int headingLefts[3] = {1680, 2640, 3840};
     for (int h = 0; h < 3; ++h) {
-        QLabel* label = platform::makeLabel(this, QStringLiteral("Label%1").arg(h + 2), headings[h],
-                                            headingLefts[h], 0, 780, 480, {.alignment = Qt::AlignCenter});
+        QLabel* label = platform::makeLabel(this, QStringLiteral("Label%1").arg(h + 2), headings[h], headingLefts[h], 0,
+                                            780, 480, {.alignment = Qt::AlignCenter});
         label->setWordWrap(true);
         label->setFrameShape(QFrame::Box);
     }
@@ -37,9 +37,9 @@ Form6::Form6() : BeamScreen(QStringLiteral("计算输出"), 5385, 3480)
     std::array<QLabel*, rowCount>* columns[4] = {&Label5, &Label6, &Label7, &Label8};
     for (int c = 0; c < 4; ++c) {
         for (int r = 1; r <= rowCount; ++r) {
-            QLabel* label = platform::makeLabel(this, QStringLiteral("Label%1_%2").arg(c + 5).arg(r), QString(),
-                                                columnLeft[c], kRowTop + kRowStep * (r - 1),
-                                                c == 0 ? kNumberWidth : kValueWidth, kRowHeight);
+            QLabel* label =
+                platform::makeLabel(this, QStringLiteral("Label%1_%2").arg(c + 5).arg(r), QString(), columnLeft[c],
+                                    kRowTop + kRowStep * (r - 1), c == 0 ? kNumberWidth : kValueWidth, kRowHeight);
             if (c > 0) {
                 label->setFrameShape(QFrame::Box);
                 label->setAlignment(Qt::AlignCenter);
@@ -48,12 +48,10 @@ Form6::Form6() : BeamScreen(QStringLiteral("计算输出"), 5385, 3480)
         }
     }
 
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("输出"),
-                                    600, 3120, 1095, 330);
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("返回上一步"),
-                                    1800, 3120, 1095, 330);
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("下一步"),
-                                    3120, 3120, 1095, 330);
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("输出"), 600, 3120, 1095, 330);
+    Command2 =
+        platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("返回上一步"), 1800, 3120, 1095, 330);
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("下一步"), 3120, 3120, 1095, 330);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 

@@ -35,8 +35,7 @@ std::optional<std::string>& lastBeamSteps()
 
 // One row taller than the others' layout: "计 算 过 程" sits under
 // "图 形 显 示", the button row having no room left.
-Form7::Form7()
-    : BeamScreen(QStringLiteral("打印输出:位移顺正逆负；弯矩顺正逆负；剪力顺正逆负"), 6660, 4170)
+Form7::Form7() : BeamScreen(QStringLiteral("打印输出:位移顺正逆负；弯矩顺正逆负；剪力顺正逆负"), 6660, 4170)
 {
     setObjectName(QStringLiteral("Form7"));
     applyBackground(lightYellow());
@@ -46,19 +45,18 @@ Form7::Form7()
     surface->setObjectName(QStringLiteral("surface"));
     place(surface, 0, 0, 6660, 3240);
 
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("显 示 结 果"),
-                                    120, 3240, 1215, 375);
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("打 印 结 果"),
-                                    1440, 3240, 1215, 375);
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("返 回 上 一 步"),
-                                    2760, 3240, 1455, 375);
-    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("结 束 计 算"),
-                                    4320, 3240, 1215, 375);
+    Command1 =
+        platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("显 示 结 果"), 120, 3240, 1215, 375);
+    Command2 =
+        platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("打 印 结 果"), 1440, 3240, 1215, 375);
+    Command3 =
+        platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("返 回 上 一 步"), 2760, 3240, 1455, 375);
+    Command4 =
+        platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("结 束 计 算"), 4320, 3240, 1215, 375);
     // Right of "结 束 计 算" at the row's spacing, as wide as the space left allows.
-    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("图 形 显 示"),
-                                    5640, 3240, 915, 375);
-    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("计算过程"),
-                                    5640, 3705, 915, 375);
+    Command5 =
+        platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("图 形 显 示"), 5640, 3240, 915, 375);
+    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("计算过程"), 5640, 3705, 915, 375);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);

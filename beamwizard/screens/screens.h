@@ -80,8 +80,7 @@ protected:
     void closeBoxPressed() override;
 
     // Hides this screen, then opens T (built on first use).
-    template <class T>
-    void goTo();
+    template <class T> void goTo();
 };
 
 class Form1 final : public BeamScreen
@@ -112,9 +111,9 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QComboBox* Combo1;  // node count
-    QComboBox* Combo2;  // left support code
-    QComboBox* Combo3;  // right support code
+    QComboBox* Combo1;      // node count
+    QComboBox* Combo2;      // left support code
+    QComboBox* Combo3;      // right support code
     QPushButton* Command1;  // 确   定
     QPushButton* Command2;  // 上 一 步
     QPushButton* Command3;  // 重新输入
@@ -136,13 +135,13 @@ public:
     std::array<QLineEdit*, 6> Text1{};  // L1..L6
     std::array<QLineEdit*, 6> Text2{};  // EI1..EI6
     std::array<QLineEdit*, 7> Text3{};  // P1..P7
-    QPushButton* Command1;  // 确认 lengths
-    QPushButton* Command2;  // 清除 lengths
-    QPushButton* Command3;  // 确认 stiffnesses
-    QPushButton* Command4;  // 清除 stiffnesses
-    QPushButton* Command5;  // 确认 couples, on to Form4
-    QPushButton* Command6;  // 清除 couples
-    QPushButton* Command7;  // 返回上一步
+    QPushButton* Command1;              // 确认 lengths
+    QPushButton* Command2;              // 清除 lengths
+    QPushButton* Command3;              // 确认 stiffnesses
+    QPushButton* Command4;              // 清除 stiffnesses
+    QPushButton* Command5;              // 确认 couples, on to Form4
+    QPushButton* Command6;              // 清除 couples
+    QPushButton* Command7;              // 返回上一步
 };
 
 // Form4 (fixed-end moments M) and Form8 (simple-beam shears S0) are the same
@@ -208,9 +207,9 @@ public:
     std::array<QLabel*, rowCount> Label6{};  // node rotation
     std::array<QLabel*, rowCount> Label7{};  // left end moment
     std::array<QLabel*, rowCount> Label8{};  // right end moment
-    QPushButton* Command1;  // 输出
-    QPushButton* Command2;  // 返回上一步
-    QPushButton* Command3;  // 下一步
+    QPushButton* Command1;                   // 输出
+    QPushButton* Command2;                   // 返回上一步
+    QPushButton* Command3;                   // 下一步
 
 private:
     void fillRows();
@@ -224,12 +223,12 @@ public:
     Form7();
 
     platform::TextSurface* surface;  // the screen's drawing surface
-    QPushButton* Command1;  // 显 示 结 果
-    QPushButton* Command2;  // 打 印 结 果
-    QPushButton* Command3;  // 返 回 上 一 步
-    QPushButton* Command4;  // 结 束 计 算
-    QPushButton* Command5;  // 图 形 显 示
-    QPushButton* Command6;  // 计算过程, after a successful "开 始 计 算"
+    QPushButton* Command1;           // 显 示 结 果
+    QPushButton* Command2;           // 打 印 结 果
+    QPushButton* Command3;           // 返 回 上 一 步
+    QPushButton* Command4;           // 结 束 计 算
+    QPushButton* Command5;           // 图 形 显 示
+    QPushButton* Command6;           // 计算过程, after a successful "开 始 计 算"
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -245,8 +244,7 @@ private:
 // failed one, or after "清 除 重 算").
 std::optional<std::string>& lastBeamSteps();
 
-template <class T>
-void BeamScreen::goTo()
+template <class T> void BeamScreen::goTo()
 {
     hideScreen();
     platform::open<T>();

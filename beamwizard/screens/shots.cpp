@@ -7,9 +7,9 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
-#include "platform/stepsscreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "platform/stepsscreen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,7 +119,8 @@ int main(int argc, char* argv[])
         for (const auto& p : shown) {
             pictures->choose(p.kind);
             QApplication::processEvents();
-            const QString path = folder.filePath(QStringLiteral("beamwizard_pictures_%1.png").arg(QLatin1String(p.name)));
+            const QString path =
+                folder.filePath(QStringLiteral("beamwizard_pictures_%1.png").arg(QLatin1String(p.name)));
             ok &= platform::saveScreenshot(pictures, path);
         }
     } else {

@@ -67,10 +67,9 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos)
 
 bool isWide(char32_t cp)
 {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3)
+           || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60)
+           || (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
 }  // namespace
@@ -85,9 +84,9 @@ LabelCaptions resultLabelCaptions(const BeamModel& model, int rowCount)
     LabelCaptions out;
     const auto setLabel = [&](int labelArray, int row, std::string caption) {
         if (row < 1 || row > rowCount)
-            raiseFault(FaultKind::SubscriptOutOfRange,
-                       "计算输出屏幕没有第 " + std::to_string(row) + " 行（Label" +
-                           std::to_string(labelArray) + "(" + std::to_string(row) + ")）");
+            raiseFault(FaultKind::SubscriptOutOfRange, "计算输出屏幕没有第 " + std::to_string(row) + " 行（Label"
+                                                           + std::to_string(labelArray) + "(" + std::to_string(row)
+                                                           + ")）");
         out.captions.push_back(LabelCaption{labelArray, row, std::move(caption)});
     };
     out.fault = runChecked([&] {
@@ -152,10 +151,7 @@ std::string fixed3(double x)
     return text;
 }
 
-std::string printedNumber(int k)
-{
-    return common::signedText(static_cast<double>(k)) + " ";
-}
+std::string printedNumber(int k) { return common::signedText(static_cast<double>(k)) + " "; }
 
 int textColumns(std::string_view text)
 {

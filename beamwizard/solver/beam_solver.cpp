@@ -123,16 +123,15 @@ void solve(BeamModel& b, const LineSink& sink, BeamStepObserver* observer)
         endMoment.set(k, 1, 2.0 * ik * right + 4.0 * ik * left + b.M.get(k, 1));
         endMoment.set(k, 2, 4.0 * ik * right + 2.0 * ik * left + b.M.get(k, 2));
         const double length = b.L.get(k);
-        const double t = storeSingle(
-            checkedQuotient(-double(endMoment.get(k, 1)) - endMoment.get(k, 2), length,
-                            "第 " + num(k) + " 杆的杆端剪力中杆长 L(" + num(k) + ") 为零"),
-            "第 " + num(k) + " 杆的杆端弯矩剪力项");
+        const double t = storeSingle(checkedQuotient(-double(endMoment.get(k, 1)) - endMoment.get(k, 2), length,
+                                                     "第 " + num(k) + " 杆的杆端剪力中杆长 L(" + num(k) + ") 为零"),
+                                     "第 " + num(k) + " 杆的杆端弯矩剪力项");
         endShear.set(k, 1, t + b.S0.get(k, 1));
         endShear.set(k, 2, t + b.S0.get(k, 2));
         if (observer)
             observer->span(b, k, static_cast<float>(t));
-        sink(blanks(3) + T(k) + blanks(6) + S(endMoment.get(k, 1)) + blanks(6) + S(endMoment.get(k, 2)) +
-             blanks(6) + S(endShear.get(k, 1)) + blanks(8) + S(endShear.get(k, 2)));
+        sink(blanks(3) + T(k) + blanks(6) + S(endMoment.get(k, 1)) + blanks(6) + S(endMoment.get(k, 2)) + blanks(6)
+             + S(endShear.get(k, 1)) + blanks(8) + S(endShear.get(k, 2)));
     }
 }
 

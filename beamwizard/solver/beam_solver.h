@@ -12,12 +12,13 @@ namespace beamwizard {
 
 // Receives the solver's intermediate products as they are computed, for the
 // "计算过程" report (beam_steps.h); nothing is called without an observer.
-class BeamStepObserver {
+class BeamStepObserver
+{
 public:
     virtual ~BeamStepObserver() = default;
-    virtual void couples(const BeamModel&) {}       // lineStiffness and the equivalent couples in P
-    virtual void equations(const BeamModel&) {}     // stiffnessMatrix and P with the end conditions
-    virtual void rotations(const BeamModel&) {}     // P holds the rotations
+    virtual void couples(const BeamModel&) {}    // lineStiffness and the equivalent couples in P
+    virtual void equations(const BeamModel&) {}  // stiffnessMatrix and P with the end conditions
+    virtual void rotations(const BeamModel&) {}  // P holds the rotations
     // Span k's end moments and shears are set; t is the shear the end moments cause.
     virtual void span(const BeamModel&, int /*k*/, float /*t*/) {}
 };

@@ -28,8 +28,8 @@ void BeamStepsReport::couples(const BeamModel& b)
     const int n = b.beamNodeCount;
     out_.heading("一、线刚度与等效结点力偶");
     for (int k = 1; k <= n - 1; ++k)
-        out_.line("杆 " + num(k) + "：i = EI/L = " + sig6(b.EI.get(k)) + "/" + sig6(b.L.get(k)) + " = " +
-                   sig6(b.lineStiffness.get(k)));
+        out_.line("杆 " + num(k) + "：i = EI/L = " + sig6(b.EI.get(k)) + "/" + sig6(b.L.get(k)) + " = "
+                  + sig6(b.lineStiffness.get(k)));
     out_.line();
     out_.line("等效结点力偶 = 结点力偶 - 汇交于该结点的杆端固端弯矩：");
     for (int j = 1; j <= n; ++j) {
@@ -51,9 +51,8 @@ void BeamStepsReport::equations(const BeamModel& b)
     if (b.rightSupportCode == 1)
         out_.line("右端固定：第 " + num(n) + " 个方程换为 θ" + num(n) + " = 0。");
     const std::vector<long> numbers = common::countingNumbers(static_cast<std::size_t>(n));
-    out_.matrix("K：", numbers, numbers, [&](std::size_t i, std::size_t j) {
-        return double(b.stiffnessMatrix.get(int(i) + 1, int(j) + 1));
-    });
+    out_.matrix("K：", numbers, numbers,
+                [&](std::size_t i, std::size_t j) { return double(b.stiffnessMatrix.get(int(i) + 1, int(j) + 1)); });
     for (int j = 1; j <= n; ++j)
         out_.entry("P[" + num(j) + "]", b.P.get(j), "");
 }
@@ -73,12 +72,12 @@ void BeamStepsReport::span(const BeamModel& b, int k, float t)
     const std::string left = factor(b.P.get(k)), right = factor(b.P.get(k + 1));
     out_.line();
     out_.line("杆 " + num(k) + "（i = " + i + "，L = " + sig6(b.L.get(k)) + "）：");
-    out_.line("  M左 = 4iθ" + num(k) + " + 2iθ" + num(k + 1) + " + M固左 = 4×" + i + "×" + left + " + 2×" + i + "×" +
-               right + " + " + factor(b.M.get(k, 1)) + " = " + sig6(b.endMoment.get(k, 1)));
-    out_.line("  M右 = 2iθ" + num(k) + " + 4iθ" + num(k + 1) + " + M固右 = 2×" + i + "×" + left + " + 4×" + i + "×" +
-               right + " + " + factor(b.M.get(k, 2)) + " = " + sig6(b.endMoment.get(k, 2)));
-    out_.line("  t = -(M左 + M右)/L = -(" + sig6(b.endMoment.get(k, 1)) + " + " + factor(b.endMoment.get(k, 2)) +
-               ")/" + sig6(b.L.get(k)) + " = " + sig6(t));
+    out_.line("  M左 = 4iθ" + num(k) + " + 2iθ" + num(k + 1) + " + M固左 = 4×" + i + "×" + left + " + 2×" + i + "×"
+              + right + " + " + factor(b.M.get(k, 1)) + " = " + sig6(b.endMoment.get(k, 1)));
+    out_.line("  M右 = 2iθ" + num(k) + " + 4iθ" + num(k + 1) + " + M固右 = 2×" + i + "×" + left + " + 4×" + i + "×"
+              + right + " + " + factor(b.M.get(k, 2)) + " = " + sig6(b.endMoment.get(k, 2)));
+    out_.line("  t = -(M左 + M右)/L = -(" + sig6(b.endMoment.get(k, 1)) + " + " + factor(b.endMoment.get(k, 2)) + ")/"
+              + sig6(b.L.get(k)) + " = " + sig6(t));
     out_.line("  Q左 = t + S0左 = " + sig6(t) + " + " + factor(b.S0.get(k, 1)) + " = " + sig6(b.endShear.get(k, 1)));
     out_.line("  Q右 = t + S0右 = " + sig6(t) + " + " + factor(b.S0.get(k, 2)) + " = " + sig6(b.endShear.get(k, 2)));
 }

@@ -16,7 +16,8 @@ namespace beamwizard {
 
 extern const char* const kBeamStepsSignLine;
 
-class BeamStepsReport final : public BeamStepObserver {
+class BeamStepsReport final : public BeamStepObserver
+{
 public:
     void couples(const BeamModel& b) override;
     void equations(const BeamModel& b) override;

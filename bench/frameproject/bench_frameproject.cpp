@@ -31,10 +31,7 @@ namespace {
 
 // A frame of five columns (four bays) and as many floors as it takes to
 // reach the node count.
-ProjectModel multiStorey(int nodes)
-{
-    return generatedFrame(4, nodes / 5 - 1);
-}
+ProjectModel multiStorey(int nodes) { return generatedFrame(4, nodes / 5 - 1); }
 
 // The whole "开始计算": numbering, loads, band, assembly, elimination and
 // every report line collected for the list, plus ResultText.
@@ -54,7 +51,13 @@ void BM_ComputeWithReport(benchmark::State& state)
     state.counters["resultBytes"] = static_cast<double>(m.ResultText.size());
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ComputeWithReport)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(15000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ComputeWithReport)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(15000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // "开始计算" with the "计算过程" observer: the same computation, every step
 // written out (about 5,000 elements: 4 bays, 555 floors).
@@ -88,7 +91,13 @@ void BM_Echo(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Echo)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(15000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Echo)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(15000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // Writing the project text and reading it back.
 void BM_ProjectTextRoundTrip(benchmark::State& state)
@@ -103,7 +112,13 @@ void BM_ProjectTextRoundTrip(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ProjectTextRoundTrip)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(15000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ProjectTextRoundTrip)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(15000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // A solver holding the assembled system of a frame, and its copy.
 struct Assembled {
@@ -157,7 +172,8 @@ void BM_Elimination(benchmark::State& state)
         state.SkipWithError("a LAPACK library is missing");
         return;
     }
-    bandbench::timeLoop(state, [&] { sys.restore(); }, [&] { sys.solve(false); });
+    bandbench::timeLoop(
+        state, [&] { sys.restore(); }, [&] { sys.solve(false); });
     setCounters(state, sys.n, sys.b);
 
     bandbench::CholeskyRunner reference(bandbench::referenceLapack(), sys.KB.data(), sys.P.data() + 1, sys.n, sys.b);
@@ -183,7 +199,8 @@ void BM_Elimination(benchmark::State& state)
 void BM_EliminationPlain(benchmark::State& state)
 {
     Assembled sys(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    bandbench::timeLoop(state, [&] { sys.restore(); }, [&] { sys.solve(true); });
+    bandbench::timeLoop(
+        state, [&] { sys.restore(); }, [&] { sys.solve(true); });
     setCounters(state, sys.n, sys.b);
 }
 

@@ -20,8 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +88,7 @@ void multiStorey(ProjectModel& m, int elements)
     }
 }
 
-struct Fixture
-{
+struct Fixture {
     QTemporaryDir folder;
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs useDialogs{dialogs};
@@ -111,7 +110,7 @@ void BM_Form8Compute(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         form8->Command3->click();
-        QApplication::processEvents(); // the repaint that follows
+        QApplication::processEvents();  // the repaint that follows
     }
     if (!fixture.dialogs.messages().isEmpty())
         state.SkipWithError("the computation reported a message");
@@ -221,7 +220,7 @@ void BM_OpenNodeEditor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenNodeEditor)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,10 +6,10 @@
 // layer included), and each painted on a 1600 x 1200 picture.
 
 #include "frameproject/model/project.h"
-#include "generated_frame.h"
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
+#include "generated_frame.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 

@@ -57,18 +57,26 @@ struct AssembledSystem {
         a.createArrays();
         for (std::size_t k = 1; k <= static_cast<std::size_t>(model.memberCount); ++k) {
             a.setMember(k);
-            a.sub3(); a.sub4(); a.sub5(); a.sub6(); a.sub7(); a.sub8(); a.sub9(); a.sub10();
+            a.sub3();
+            a.sub4();
+            a.sub5();
+            a.sub6();
+            a.sub7();
+            a.sub8();
+            a.sub9();
+            a.sub10();
         }
         for (std::size_t l = 1; l <= static_cast<std::size_t>(model.loadCount); ++l) {
             a.setLoad(l);
-            a.sub3(); a.sub11(); a.sub12();
+            a.sub3();
+            a.sub11();
+            a.sub12();
         }
         K = a.globalStiffness();
         F = a.loadVector();
         n = a.unknowns();
         b = a.band();
     }
-
 };
 
 // sub13 on a fresh copy of the system, on the vector or the plain path.
@@ -117,8 +125,8 @@ void BM_AnalysisRun(benchmark::State& state)
         benchmark::DoNotOptimize(outcome.results.sections.data());
     }
     state.counters["unknowns"] = static_cast<double>(n);
-    state.counters["ns_per_unknown"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_unknown"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The same run with the "计算过程" observer and its text (4 bays: about
@@ -155,7 +163,8 @@ void BM_Sub13(benchmark::State& state)
         return;
     }
     Sub13Runner ours(sys, false);
-    bandbench::timeLoop(state, [&] { ours.restore(); }, [&] { ours.solve(); });
+    bandbench::timeLoop(
+        state, [&] { ours.restore(); }, [&] { ours.solve(); });
     setSizeCounters(state, sys);
     setRate(state, sys.n);
 
@@ -195,7 +204,8 @@ void BM_Sub13Plain(benchmark::State& state)
 {
     const AssembledSystem sys(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     Sub13Runner plain(sys, true);
-    bandbench::timeLoop(state, [&] { plain.restore(); }, [&] { plain.solve(); });
+    bandbench::timeLoop(
+        state, [&] { plain.restore(); }, [&] { plain.solve(); });
     setSizeCounters(state, sys);
     setRate(state, sys.n);
 }
@@ -208,7 +218,8 @@ void bandCholesky(benchmark::State& state, const bandbench::BandCholesky& lib)
         return;
     }
     bandbench::CholeskyRunner runner(lib, sys.K.data(), sys.F.data(), sys.n, sys.b);
-    bandbench::timeLoop(state, [&] { runner.restore(); }, [&] { runner.solve(); });
+    bandbench::timeLoop(
+        state, [&] { runner.restore(); }, [&] { runner.solve(); });
     setSizeCounters(state, sys);
     setRate(state, sys.n);
 }

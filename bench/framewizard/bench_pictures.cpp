@@ -185,9 +185,10 @@ void BM_PaintNoAA(benchmark::State& state)
     Solved& s = solved();
     const auto p = engine::computeFramePictures(s.analysis);
     auto d = build(2, engine::frameStructure(s.model), engine::frameLoads(s.model), p);
-    d.polygons.clear(); d.lines.clear();
+    d.polygons.clear();
+    d.lines.clear();
     for (auto _ : state)
         paint(d);
 }
 BENCHMARK(BM_PaintNoAA)->Unit(benchmark::kMillisecond);
-}
+}  // namespace

@@ -27,9 +27,8 @@ std::optional<ModelError> CheckControlNumbers(const ProjectModel& model)
         bool mayBeZero;
     };
     const Count counts[] = {
-        {"单元总数 NE", model.NE, false},   {"结点总数 NJ", model.NJ, false},
-        {"特殊结点数 NS", model.NS, false}, {"结点荷载数 NPJ", model.NPJ, true},
-        {"杆上荷载数 NPF", model.NPF, true},
+        {"单元总数 NE", model.NE, false},    {"结点总数 NJ", model.NJ, false},    {"特殊结点数 NS", model.NS, false},
+        {"结点荷载数 NPJ", model.NPJ, true}, {"杆上荷载数 NPF", model.NPF, true},
     };
     for (const Count& c : counts) {
         if (c.value < 0)
@@ -111,8 +110,8 @@ std::optional<ModelError> CheckTableSizes(const ProjectModel& model)
     };
     for (const Table& t : tables) {
         if (t.size < t.count)
-            return ModelError{std::string(t.label) + " 只有 " + std::to_string(t.size) + " 项，少于控制数 " +
-                              std::to_string(t.count) + "，请先确定控制参数！"};
+            return ModelError{std::string(t.label) + " 只有 " + std::to_string(t.size) + " 项，少于控制数 "
+                              + std::to_string(t.count) + "，请先确定控制参数！"};
     }
     return std::nullopt;
 }

@@ -18,8 +18,8 @@
 namespace frameproject {
 
 // A row of values addressed by 1..size(). Index 0 is never used.
-template <typename T>
-class Vector1 {
+template <typename T> class Vector1
+{
 public:
     std::size_t size() const { return values_.empty() ? 0 : values_.size() - 1; }
     bool contains(std::size_t i) const { return i >= 1 && i <= size(); }
@@ -53,8 +53,8 @@ private:
 };
 
 // A table of Columns fields per entry, entries 1..rows(), fields 1..Columns.
-template <typename T, std::size_t Columns>
-class Table1 {
+template <typename T, std::size_t Columns> class Table1
+{
 public:
     static constexpr std::size_t columns = Columns;
 
@@ -68,10 +68,7 @@ public:
     T& operator()(std::size_t row, std::size_t column) { return rows_[row][column - 1]; }
     const T& operator()(std::size_t row, std::size_t column) const { return rows_[row][column - 1]; }
 
-    T value(std::size_t row, std::size_t column) const
-    {
-        return contains(row, column) ? rows_[row][column - 1] : T{};
-    }
+    T value(std::size_t row, std::size_t column) const { return contains(row, column) ? rows_[row][column - 1] : T{}; }
     bool set(std::size_t row, std::size_t column, T v)
     {
         if (!contains(row, column))
@@ -99,14 +96,14 @@ struct ProjectModel {
     std::int16_t NPJ = 0;  // number of nodal loads
     std::int16_t NPF = 0;  // number of member loads
 
-    Vector1<double> X;               // node 1..NJ: x coordinate
-    Vector1<double> Y;               // node 1..NJ: y coordinate
+    Vector1<double> X;  // node 1..NJ: x coordinate
+    Vector1<double> Y;  // node 1..NJ: y coordinate
     // special node 1..NS: node number, U code, V code, Z code
     // (code 0 free, 1 fixed, k > 1 tied to the same displacement of node k)
     Table1<std::int16_t, 4> JS;
-    Table1<std::int16_t, 2> JE;      // element 1..NE: start node, end node
-    Vector1<double> EA;              // element 1..NE: axial stiffness
-    Vector1<double> EI;              // element 1..NE: bending stiffness
+    Table1<std::int16_t, 2> JE;  // element 1..NE: start node, end node
+    Vector1<double> EA;          // element 1..NE: axial stiffness
+    Vector1<double> EI;          // element 1..NE: bending stiffness
     // nodal load 1..NPJ: datum (node + direction/10: .1 x, .2 y, .3 rotation), value
     Table1<double, 2> PJ;
     // member load 1..NPF: element number, type IND (1..12), A, Q

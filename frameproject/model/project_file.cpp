@@ -107,7 +107,8 @@ namespace {
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
 
 // Splits the text into number tokens one at a time.
-class TokenStream {
+class TokenStream
+{
 public:
     explicit TokenStream(std::string_view text) : text_(text) {}
 
@@ -159,7 +160,8 @@ std::string shownToken(std::string_view token)
     return shown;
 }
 
-class Reader {
+class Reader
+{
 public:
     Reader(ProjectModel& model, std::string_view text) : model_(model), tokens_(text) {}
 
@@ -294,10 +296,7 @@ LoadReport Reader::run()
 
 }  // namespace
 
-LoadReport ParseProject(ProjectModel& model, std::string_view text)
-{
-    return Reader(model, text).run();
-}
+LoadReport ParseProject(ProjectModel& model, std::string_view text) { return Reader(model, text).run(); }
 
 LoadReport LoadProject(ProjectModel& model, const std::filesystem::path& folder)
 {

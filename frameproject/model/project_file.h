@@ -54,18 +54,18 @@ enum class LoadSection {
     Dimensioning,    // the control numbers were refused by DimensionTables
     X,
     Y,
-    SpecialNodes,    // JS
-    Elements,        // JE, EA, EI
-    NodalLoads,      // PJ
-    MemberLoads,     // PF
+    SpecialNodes,  // JS
+    Elements,      // JE, EA, EI
+    NodalLoads,    // PJ
+    MemberLoads,   // PF
 };
 
 struct LoadReport {
-    bool complete = false;               // every field of the project was read
+    bool complete = false;  // every field of the project was read
     LoadSection section = LoadSection::None;
-    std::size_t entry = 0;               // 1-based entry of that section (node, element, load ...); 0 for File/Dimensioning
-    std::size_t field = 0;               // 1-based field within the entry (0 where a section has one field per entry)
-    std::string message;                 // simplified Chinese, names section, entry and reason; empty when complete
+    std::size_t entry = 0;  // 1-based entry of that section (node, element, load ...); 0 for File/Dimensioning
+    std::size_t field = 0;  // 1-based field within the entry (0 where a section has one field per entry)
+    std::string message;    // simplified Chinese, names section, entry and reason; empty when complete
 };
 
 // Reads ProjectPath(folder, model.ProjectName) into the model:

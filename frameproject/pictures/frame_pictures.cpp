@@ -45,10 +45,10 @@ Geometry geometry(const ProjectModel& m, std::size_t e)
 
 // What the member loads of one element amount to for the pictures.
 struct ElementLoads {
-    std::vector<SpanLoad> span;   // types 1 to 6
-    EndDisplacements imposed{};   // types 8 to 10 with codes that fit them
-    double strainFree = 0;        // type 11
-    double curvatureFree = 0;     // type 12
+    std::vector<SpanLoad> span;  // types 1 to 6
+    EndDisplacements imposed{};  // types 8 to 10 with codes that fit them
+    double strainFree = 0;       // type 11
+    double curvatureFree = 0;    // type 12
 };
 
 // One pass over the member-load table, in table order.
@@ -172,8 +172,11 @@ void addRotationNotes(drawing::Drawing& d, const ProjectModel& m)
         if (r[i].present && c[3] == 1 && c[1] != 1 && c[2] != 1) {
             const double h = 0.9 * d.unit;
             const Point at = nodeAt(m, i);
-            drawing::addLabel(d, {{at.x + 0.5 * d.unit, at.y - 0.5 * d.unit}, "转角约束", drawing::Anchor::TopLeft, h,
-                         drawing::TextStyle::Note});
+            drawing::addLabel(d, {{at.x + 0.5 * d.unit, at.y - 0.5 * d.unit},
+                                  "转角约束",
+                                  drawing::Anchor::TopLeft,
+                                  h,
+                                  drawing::TextStyle::Note});
         }
     }
 }
@@ -215,8 +218,8 @@ bool sameProject(const ProjectModel& a, const ProjectModel& b)
             if (a.JS.value(s, k) != b.JS.value(s, k))
                 return false;
     for (std::size_t e = 1; e <= count(a.NE); ++e)
-        if (a.JE.value(e, 1) != b.JE.value(e, 1) || a.JE.value(e, 2) != b.JE.value(e, 2) ||
-            a.EA.value(e) != b.EA.value(e) || a.EI.value(e) != b.EI.value(e))
+        if (a.JE.value(e, 1) != b.JE.value(e, 1) || a.JE.value(e, 2) != b.JE.value(e, 2)
+            || a.EA.value(e) != b.EA.value(e) || a.EI.value(e) != b.EI.value(e))
             return false;
     for (std::size_t j = 1; j <= count(a.NPJ); ++j)
         for (std::size_t k = 1; k <= 2; ++k)
@@ -279,7 +282,8 @@ drawing::Structure frameStructure(const ProjectModel& m, std::vector<std::size_t
             // a clamp goes where no member is.
             // A pin always stands on the ground below its node, whatever the
             // members meeting there (never hanging from a ceiling).
-            const Point g = kind == SupportKind::Pin ? Point{0, -1} : awayFrom(dirs, {{0, -1}, {-1, 0}, {1, 0}, {0, 1}});
+            const Point g =
+                kind == SupportKind::Pin ? Point{0, -1} : awayFrom(dirs, {{0, -1}, {-1, 0}, {1, 0}, {0, 1}});
             s.supports.push_back({at, kind, g});
         } else if (u || v) {
             const SupportKind kind = z ? SupportKind::Sliding : SupportKind::Roller;
@@ -384,8 +388,7 @@ drawing::Loads frameLoads(const ProjectModel& m, const std::vector<std::size_t>&
             continue;
         const int type = static_cast<int>(ind);
         // The effect on the member is opposite to its fixed-end forces.
-        const solver::FixedEndResult fixed =
-            solver::FixedEndForces(ind, A, Q, g.L, m.EA.value(e), m.EI.value(e));
+        const solver::FixedEndResult fixed = solver::FixedEndForces(ind, A, Q, g.L, m.EA.value(e), m.EI.value(e));
         const solver::EndForces& FO = fixed.FO;
         using drawing::MarkerSymbol;
         auto marker = [&](bool atEnd, MarkerSymbol symbol, double value, Point direction, std::string text) {
@@ -441,8 +444,8 @@ std::vector<SpanLoad> spanLoads(const ProjectModel& model, std::size_t element)
     std::vector<SpanLoad> out;
     for (std::size_t j = 1; j <= count(model.NPF); ++j) {
         SpanLoad l;
-        if (indexIn(model.PF.value(j, 1), count(model.NE)) == element &&
-            spanLoadOf(model.PF.value(j, 2), model.PF.value(j, 3), model.PF.value(j, 4), l))
+        if (indexIn(model.PF.value(j, 1), count(model.NE)) == element
+            && spanLoadOf(model.PF.value(j, 2), model.PF.value(j, 3), model.PF.value(j, 4), l))
             out.push_back(l);
     }
     return out;
@@ -554,8 +557,12 @@ drawing::Drawing drawPicture(const FrameResults& results, Picture picture, const
     drawing::Drawing d;
     switch (picture) {
     case Picture::Deformed: d = drawing::drawDeformed(s, frameDeformed(results), options); break;
-    case Picture::Moment: d = drawing::drawDiagram(s, frameDiagram(results, drawing::DiagramKind::Moment), options); break;
-    case Picture::Shear: d = drawing::drawDiagram(s, frameDiagram(results, drawing::DiagramKind::Shear), options); break;
+    case Picture::Moment:
+        d = drawing::drawDiagram(s, frameDiagram(results, drawing::DiagramKind::Moment), options);
+        break;
+    case Picture::Shear:
+        d = drawing::drawDiagram(s, frameDiagram(results, drawing::DiagramKind::Shear), options);
+        break;
     default: d = drawing::drawDiagram(s, frameDiagram(results, drawing::DiagramKind::Axial), options); break;
     }
     addRotationNotes(d, results.model);

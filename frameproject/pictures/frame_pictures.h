@@ -105,7 +105,8 @@ drawing::Drawing drawPicture(const FrameResults& results, Picture picture, const
 // The pictures of a project: with results all five, without them the
 // structure and loads only. Keeps its own copies, so it outlives the screen
 // that made it and the project may be edited while the pictures are shown.
-class ProjectPictureSet final : public drawing::PictureSet {
+class ProjectPictureSet final : public drawing::PictureSet
+{
 public:
     explicit ProjectPictureSet(const ProjectModel& model) : model_(model) {}
     explicit ProjectPictureSet(const FrameResults& results) : model_(results.model), results_(results) {}

@@ -19,21 +19,21 @@ namespace frameproject::pictures {
 using common::DeflectionSample;
 using common::EndDisplacements;
 using common::ForceStation;
+using common::integrateDeflection;
 using common::SectionForces;
 using common::SpanLoad;
-using common::integrateDeflection;
 
 // The span load of member-load type `ind` (integer part taken) with fields A
 // and Q; false for types 7 to 12 and invalid types (no load along the span).
 bool spanLoadOf(double ind, double A, double Q, SpanLoad& load);
 
 // The statics of an element from its report's end forces F[1..6].
-class ElementStatics : public common::MemberStatics {
+class ElementStatics : public common::MemberStatics
+{
 public:
     ElementStatics(double length, const solver::EndForces& F, std::vector<SpanLoad> loads)
         : MemberStatics(length, {-F[1], F[2], F[3]}, {F[4], -F[5], -F[6]}, std::move(loads))
-    {
-    }
+    {}
 };
 
 }  // namespace frameproject::pictures

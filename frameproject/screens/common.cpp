@@ -39,7 +39,7 @@ QString defaultProjectFolder()
 // common file systems allow for one file name.
 constexpr qsizetype kMaxNameBytes = 200;
 
-} // namespace
+}  // namespace
 
 QString chooseProjectFolder(const QString& programFolder, const QString& dataFolder)
 {
@@ -110,4 +110,4 @@ platform::ControlStyle buttonStyle() { return {.font = labelFont()}; }
 
 platform::ControlStyle fieldStyle() { return {.font = fieldFont()}; }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

@@ -68,37 +68,35 @@ std::optional<QString> firstRefusal(std::initializer_list<std::optional<QString>
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
 RecordEditor::RecordEditor(const Layout& layout, const std::vector<FieldLayout>& fieldLayouts)
     : Screen(layout.title, layout.width, layout.height)
 {
-    comboLabel = platform::makeLabel(this, "Label1", layout.comboCaption,
-                                     layout.labelLeft, layout.comboTop, kLabelWidth, kLabelHeight, labelStyle(true));
-    Combo1 = platform::makeCombo(this, "Combo1", comboLabel,
-                                 layout.controlLeft, layout.comboTop, kComboWidth, kComboHeight, fieldStyle());
+    comboLabel = platform::makeLabel(this, "Label1", layout.comboCaption, layout.labelLeft, layout.comboTop,
+                                     kLabelWidth, kLabelHeight, labelStyle(true));
+    Combo1 = platform::makeCombo(this, "Combo1", comboLabel, layout.controlLeft, layout.comboTop, kComboWidth,
+                                 kComboHeight, fieldStyle());
 
     int labelNumber = 2;
     for (const FieldLayout& entry : fieldLayouts) {
         const QByteArray labelName = "Label" + QByteArray::number(labelNumber++);
-        QLabel* label = platform::makeLabel(this, labelName.constData(), entry.caption,
-                                            entry.labelLeft, entry.top, entry.labelWidth, kLabelHeight,
-                                            labelStyle(true));
-        QLineEdit* field =
-            platform::makeField(this, entry.name, label, layout.controlLeft, entry.top, kComboWidth, layout.fieldHeight,
-                                fieldStyle());
+        QLabel* label = platform::makeLabel(this, labelName.constData(), entry.caption, entry.labelLeft, entry.top,
+                                            entry.labelWidth, kLabelHeight, labelStyle(true));
+        QLineEdit* field = platform::makeField(this, entry.name, label, layout.controlLeft, entry.top, kComboWidth,
+                                               layout.fieldHeight, fieldStyle());
         keepCaptionWhole(label);
         fields_.push_back(field);
     }
 
-    store_ = platform::makeButton(this, layout.storeName, QStringLiteral("确  定"),
-                                   layout.buttonLeft, layout.buttonTops[0], kButtonWidth, kButtonHeight, buttonStyle());
-    Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"),
-                                    layout.buttonLeft, layout.buttonTops[1], kButtonWidth, kButtonHeight, buttonStyle());
-    Command1 = platform::makeButton(this, "Command1", QStringLiteral("下一步"),
-                                    layout.buttonLeft, layout.buttonTops[2], kButtonWidth, kButtonHeight, buttonStyle());
+    store_ = platform::makeButton(this, layout.storeName, QStringLiteral("确  定"), layout.buttonLeft,
+                                  layout.buttonTops[0], kButtonWidth, kButtonHeight, buttonStyle());
+    Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"), layout.buttonLeft, layout.buttonTops[1],
+                                    kButtonWidth, kButtonHeight, buttonStyle());
+    Command1 = platform::makeButton(this, "Command1", QStringLiteral("下一步"), layout.buttonLeft, layout.buttonTops[2],
+                                    kButtonWidth, kButtonHeight, buttonStyle());
 
     QWidget* previous = Combo1;
     for (QLineEdit* field : fields_) {
@@ -124,7 +122,7 @@ void RecordEditor::load()
     numbers.reserve(n);
     for (int k = 1; k <= n; ++k)
         numbers.append(QString::number(k));
-    Combo1->addItems(numbers); // selects entry 1, which shows it
+    Combo1->addItems(numbers);  // selects entry 1, which shows it
     if (!fields_.empty())
         fields_.front()->setFocus();
 }
@@ -151,8 +149,17 @@ void RecordEditor::store()
 // ---------------------------------------------------------------------------
 
 Form3::Form3()
-    : RecordEditor({QStringLiteral("结点坐标输入"), 8520, 3705, QStringLiteral("结点号"), 960, 2880, 840, 450,
-                    "Command8", 5040, {480, 1200, 1920}},
+    : RecordEditor({QStringLiteral("结点坐标输入"),
+                    8520,
+                    3705,
+                    QStringLiteral("结点号"),
+                    960,
+                    2880,
+                    840,
+                    450,
+                    "Command8",
+                    5040,
+                    {480, 1200, 1920}},
                    {{"Text4", QStringLiteral("X坐标"), 960, kLabelWidth, 1440},
                     {"Text5", QStringLiteral("Y坐标"), 960, kLabelWidth, 2040}})
 {
@@ -200,8 +207,17 @@ void Form3::next()
 // ---------------------------------------------------------------------------
 
 Form4::Form4()
-    : RecordEditor({QStringLiteral("Form4"), 8205, 4350, QStringLiteral("特殊结点序号"), 960, 2880, 480, 450,
-                    "Command8", 5160, {840, 1560, 2280}},
+    : RecordEditor({QStringLiteral("Form4"),
+                    8205,
+                    4350,
+                    QStringLiteral("特殊结点序号"),
+                    960,
+                    2880,
+                    480,
+                    450,
+                    "Command8",
+                    5160,
+                    {840, 1560, 2280}},
                    {{"Text2", QStringLiteral("特殊结点号"), 960, kLabelWidth, 1080},
                     {"Text4", QStringLiteral("x方向位移U信息"), 600, 2160, 1680},
                     {"Text5", QStringLiteral("y方向位移V信息"), 600, 2160, 2280},
@@ -258,8 +274,17 @@ void Form4::next()
 // ---------------------------------------------------------------------------
 
 Form5::Form5()
-    : RecordEditor({QStringLiteral("单元数据输入"), 8805, 4155, QStringLiteral("单元号"), 1320, 3360, 480, 450, "ok",
-                    5520, {840, 1560, 2280}},
+    : RecordEditor({QStringLiteral("单元数据输入"),
+                    8805,
+                    4155,
+                    QStringLiteral("单元号"),
+                    1320,
+                    3360,
+                    480,
+                    450,
+                    "ok",
+                    5520,
+                    {840, 1560, 2280}},
                    {{"je1", QStringLiteral("始端结点号"), 1320, kLabelWidth, 1080},
                     {"je2", QStringLiteral("末端结点号"), 1320, kLabelWidth, 1680},
                     {"ea0", QStringLiteral("EA"), 1320, kLabelWidth, 2280},
@@ -323,8 +348,17 @@ void Form5::next()
 // ---------------------------------------------------------------------------
 
 Form6::Form6()
-    : RecordEditor({QStringLiteral("结点荷载信息输入"), 8880, 3300, QStringLiteral("结点荷载序号"), 1320, 3360, 600,
-                    390, "ok", 5880, {360, 1080, 1800}},
+    : RecordEditor({QStringLiteral("结点荷载信息输入"),
+                    8880,
+                    3300,
+                    QStringLiteral("结点荷载序号"),
+                    1320,
+                    3360,
+                    600,
+                    390,
+                    "ok",
+                    5880,
+                    {360, 1080, 1800}},
                    {{"pj1", QStringLiteral("荷载位置与方位数据"), 1200, 2040, 1200},
                     {"pj2", QStringLiteral("荷载值"), 1320, kLabelWidth, 1800}})
 {
@@ -376,8 +410,17 @@ void Form6::next()
 // ---------------------------------------------------------------------------
 
 Form7::Form7()
-    : RecordEditor({QStringLiteral("杆上荷载信息输入"), 8775, 4800, QStringLiteral("单元号"), 1200, 3360, 720, 450,
-                    "ok", 5640, {1080, 1800, 2520}},
+    : RecordEditor({QStringLiteral("杆上荷载信息输入"),
+                    8775,
+                    4800,
+                    QStringLiteral("单元号"),
+                    1200,
+                    3360,
+                    720,
+                    450,
+                    "ok",
+                    5640,
+                    {1080, 1800, 2520}},
                    {{"pf1", QStringLiteral("单元号"), 1200, kLabelWidth, 1320},
                     {"pf2", QStringLiteral("类型号"), 1200, kLabelWidth, 1920},
                     {"pf3", QStringLiteral("A值或位移代码"), 840, 2160, 2520},
@@ -434,4 +477,4 @@ void Form7::next()
     closeScreen();
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

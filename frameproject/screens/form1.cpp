@@ -42,7 +42,7 @@ bool insideProjectFolder(const QFileInfo& file)
     return !target.isEmpty() && target == QFileInfo(projectFolder()).canonicalFilePath();
 }
 
-} // namespace
+}  // namespace
 
 Form1::Form1() : Screen(QStringLiteral("启动窗口"), 9540, 4605)
 {
@@ -73,12 +73,14 @@ Form1::Form1() : Screen(QStringLiteral("启动窗口"), 9540, 4605)
 
     Label2 = platform::makeLabel(this, "Label2", QStringLiteral(".txt"), 6960, 1920, 975, 495, {.font = heiti});
 
-    Command3 = platform::makeButton(this, "Command3", QStringLiteral("打开工程"), 2520, 2400, 2175, 700, {.font = heiti});
+    Command3 =
+        platform::makeButton(this, "Command3", QStringLiteral("打开工程"), 2520, 2400, 2175, 700, {.font = heiti});
     Command3->setToolTip(kOpenTip);
-    Command2 = platform::makeButton(this, "Command2", QStringLiteral("退出程序"), 4680, 2400, 2200, 700, {.font = heiti});
+    Command2 =
+        platform::makeButton(this, "Command2", QStringLiteral("退出程序"), 4680, 2400, 2200, 700, {.font = heiti});
 
-    Label4 = platform::makeLabel(this, "Label4", QStringLiteral("程序设计：Vorlix\n土木工程学院"), 2760, 3600, 4095, 735,
-                                 {.font = platform::font(QStringLiteral("隶书"), 15.75, true)});
+    Label4 = platform::makeLabel(this, "Label4", QStringLiteral("程序设计：Vorlix\n土木工程学院"), 2760, 3600, 4095,
+                                 735, {.font = platform::font(QStringLiteral("隶书"), 15.75, true)});
     Label4->setWordWrap(true);
 
     // Only an installed program keeps its projects away from itself; the line
@@ -139,7 +141,8 @@ void Form1::openProject()
             return;
         }
         if (!insideProjectFolder(file)) {
-            showMessage(QStringLiteral("%1 指向工程目录之外，不能作为工程文件打开！").arg(QDir::toNativeSeparators(path)));
+            showMessage(
+                QStringLiteral("%1 指向工程目录之外，不能作为工程文件打开！").arg(QDir::toNativeSeparators(path)));
             return;
         }
         model.ProjectName = toStd(name);
@@ -165,4 +168,4 @@ void Form1::openProject()
     hideScreen();
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

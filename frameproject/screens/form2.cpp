@@ -20,15 +20,14 @@ namespace {
 // The system colour of active window borders.
 const QColor kActiveBorder(212, 208, 200);
 
-struct CountField
-{
+struct CountField {
     const char* label;
     const char* field;
     QString caption;
     int top;
 };
 
-} // namespace
+}  // namespace
 
 Form2::Form2() : Screen(QStringLiteral("结构控制参数输入"), 7170, 4005)
 {
@@ -43,8 +42,8 @@ Form2::Form2() : Screen(QStringLiteral("结构控制参数输入"), 7170, 4005)
     std::array<QLabel*, 5> labels{};
     std::array<QLineEdit*, 5> fields{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        labels[i] = platform::makeLabel(this, rows[i].label, rows[i].caption, 840, rows[i].top, 1800, 300,
-                                        labelStyle(true));
+        labels[i] =
+            platform::makeLabel(this, rows[i].label, rows[i].caption, 840, rows[i].top, 1800, 300, labelStyle(true));
         fields[i] = platform::makeField(this, rows[i].field, labels[i], 2760, rows[i].top, 1380, 420, fieldStyle());
     }
     Label1 = labels[0], Label2 = labels[1], Label3 = labels[2], Label4 = labels[3], Label5 = labels[4];
@@ -156,4 +155,4 @@ void Form2::confirm()
     closeScreen();
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

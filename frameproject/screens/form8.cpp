@@ -51,7 +51,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-} // namespace
+}  // namespace
 
 // The window is one row taller than the others' layout: "计算过程" sits under
 // "图形显示", the button row having no room left.
@@ -67,7 +67,8 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 7485)
     List1->setLayoutMode(QListView::Batched);
 
     Command2 = platform::makeButton(this, "Command2", QStringLiteral("上一步"), 1440, 6360, 1600, 465, buttonStyle());
-    Command1 = platform::makeButton(this, "Command1", QStringLiteral("输出原始数据"), 3120, 6360, 1920, 465, buttonStyle());
+    Command1 =
+        platform::makeButton(this, "Command1", QStringLiteral("输出原始数据"), 3120, 6360, 1920, 465, buttonStyle());
     Command3 = platform::makeButton(this, "Command3", QStringLiteral("开始计算"), 5160, 6360, 1365, 465, buttonStyle());
     Command4 = platform::makeButton(this, "Command4", QStringLiteral("清除重算"), 6720, 6360, 1605, 465, buttonStyle());
     Command5 = platform::makeButton(this, "Command5", QStringLiteral("下一步"), 8520, 6360, 1245, 465, buttonStyle());
@@ -189,4 +190,4 @@ void Form8::next()
     closeScreen();
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

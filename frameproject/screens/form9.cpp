@@ -70,7 +70,7 @@ void Form9::printResults()
     platform::printer().printText(toQ(theProject().ResultText) + QStringLiteral("\r\n"));
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens
 
 namespace frameproject::screens {
 
@@ -80,4 +80,4 @@ void Form9::showPictures()
     openPictures(true, [] { platform::open<Form9>(); });
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

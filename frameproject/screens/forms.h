@@ -81,10 +81,10 @@ public:
     QLabel* Label3;
     QLineEdit* Text1;
     QLabel* Label2;
-    QPushButton* Command3; // "打开工程"
-    QPushButton* Command2; // "退出程序"
+    QPushButton* Command3;  // "打开工程"
+    QPushButton* Command2;  // "退出程序"
     QLabel* Label4;
-    QLabel* LabelFolder; // where the projects are, shown only for the user's data folder
+    QLabel* LabelFolder;  // where the projects are, shown only for the user's data folder
 
 private:
     void openProject();
@@ -102,14 +102,14 @@ public:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
-    QLineEdit* Text1; // NE
-    QLineEdit* Text2; // NJ
-    QLineEdit* Text3; // NS
-    QLineEdit* Text4; // NPJ
-    QLineEdit* Text5; // NPF
-    QPushButton* Command1; // "确  定"
-    QPushButton* Command2; // "上一步"
-    QPushButton* Command3; // "重新输入"
+    QLineEdit* Text1;       // NE
+    QLineEdit* Text2;       // NJ
+    QLineEdit* Text3;       // NS
+    QLineEdit* Text4;       // NPJ
+    QLineEdit* Text5;       // NPF
+    QPushButton* Command1;  // "确  定"
+    QPushButton* Command2;  // "上一步"
+    QPushButton* Command3;  // "重新输入"
 
 protected:
     void closeBoxPressed() override { returnToForm1(this); }
@@ -126,8 +126,8 @@ class RecordEditor : public platform::Screen
 public:
     QLabel* comboLabel = nullptr;
     QComboBox* Combo1 = nullptr;
-    QPushButton* Command2 = nullptr; // "上一步"
-    QPushButton* Command1 = nullptr; // "下一步"
+    QPushButton* Command2 = nullptr;  // "上一步"
+    QPushButton* Command1 = nullptr;  // "下一步"
 
     void load() override;
 
@@ -136,26 +136,24 @@ public:
     const std::vector<QLineEdit*>& fields() const { return fields_; }
 
 protected:
-    struct FieldLayout
-    {
-        const char* name;    // objectName of the text field
-        QString caption;     // its label
+    struct FieldLayout {
+        const char* name;  // objectName of the text field
+        QString caption;   // its label
         int labelLeft;
         int labelWidth;
         int top;
     };
-    struct Layout
-    {
+    struct Layout {
         QString title;
         int width, height;
         QString comboCaption;
-        int labelLeft;       // label of the combo box
-        int controlLeft;     // combo box and fields
+        int labelLeft;    // label of the combo box
+        int controlLeft;  // combo box and fields
         int comboTop;
         int fieldHeight;
         const char* storeName;
         int buttonLeft;
-        int buttonTops[3];   // store, "上一步", "下一步"
+        int buttonTops[3];  // store, "上一步", "下一步"
     };
     RecordEditor(const Layout& layout, const std::vector<FieldLayout>& fields);
 
@@ -185,8 +183,8 @@ class Form3 final : public RecordEditor
     Q_OBJECT
 public:
     Form3();
-    QLineEdit* Text4; // X
-    QLineEdit* Text5; // Y
+    QLineEdit* Text4;  // X
+    QLineEdit* Text5;  // Y
     QPushButton* Command8;
 
 protected:
@@ -202,10 +200,10 @@ class Form4 final : public RecordEditor
     Q_OBJECT
 public:
     Form4();
-    QLineEdit* Text2; // node number
-    QLineEdit* Text4; // U code
-    QLineEdit* Text5; // V code
-    QLineEdit* Text1; // Z code
+    QLineEdit* Text2;  // node number
+    QLineEdit* Text4;  // U code
+    QLineEdit* Text5;  // V code
+    QLineEdit* Text1;  // Z code
     QPushButton* Command8;
 
 protected:
@@ -221,10 +219,10 @@ class Form5 final : public RecordEditor
     Q_OBJECT
 public:
     Form5();
-    QLineEdit* je1; // start node
-    QLineEdit* je2; // end node
-    QLineEdit* ea0; // EA
-    QLineEdit* ei0; // EI
+    QLineEdit* je1;  // start node
+    QLineEdit* je2;  // end node
+    QLineEdit* ea0;  // EA
+    QLineEdit* ei0;  // EI
     QPushButton* ok;
 
 protected:
@@ -240,8 +238,8 @@ class Form6 final : public RecordEditor
     Q_OBJECT
 public:
     Form6();
-    QLineEdit* pj1; // position-and-direction datum
-    QLineEdit* pj2; // value
+    QLineEdit* pj1;  // position-and-direction datum
+    QLineEdit* pj2;  // value
     QPushButton* ok;
 
 protected:
@@ -257,10 +255,10 @@ class Form7 final : public RecordEditor
     Q_OBJECT
 public:
     Form7();
-    QLineEdit* pf1; // element number
-    QLineEdit* pf2; // type IND
-    QLineEdit* pf3; // A
-    QLineEdit* pf4; // Q
+    QLineEdit* pf1;  // element number
+    QLineEdit* pf2;  // type IND
+    QLineEdit* pf3;  // A
+    QLineEdit* pf4;  // Q
     QPushButton* ok;
 
 protected:
@@ -278,13 +276,13 @@ public:
     Form8();
 
     QListWidget* List1;
-    QPushButton* Command2; // "上一步"
-    QPushButton* Command1; // "输出原始数据"
-    QPushButton* Command3; // "开始计算"
-    QPushButton* Command4; // "清除重算"
-    QPushButton* Command5; // "下一步"
-    QPushButton* Command6; // "图形显示"
-    QPushButton* Command7; // "计算过程", after a successful "开始计算"
+    QPushButton* Command2;  // "上一步"
+    QPushButton* Command1;  // "输出原始数据"
+    QPushButton* Command3;  // "开始计算"
+    QPushButton* Command4;  // "清除重算"
+    QPushButton* Command5;  // "下一步"
+    QPushButton* Command6;  // "图形显示"
+    QPushButton* Command7;  // "计算过程", after a successful "开始计算"
 
     // Lines appended to List1, in bulk (one update of the list per call).
     void appendLines(const std::vector<std::string>& lines);
@@ -310,13 +308,13 @@ class Form9 final : public platform::Screen
 public:
     Form9();
 
-    platform::TextSurface* surface; // the screen's own drawing surface
-    QPushButton* Command1; // "显示结果"
-    QPushButton* Command2; // "打印结果"
-    QPushButton* Command3; // "上一步"
-    QPushButton* Command4; // "结束计算"
-    QPushButton* Command5; // "图形显示"
-    QPushButton* Command6; // "计算过程", when the results are of the project as it is
+    platform::TextSurface* surface;  // the screen's own drawing surface
+    QPushButton* Command1;           // "显示结果"
+    QPushButton* Command2;           // "打印结果"
+    QPushButton* Command3;           // "上一步"
+    QPushButton* Command4;           // "结束计算"
+    QPushButton* Command5;           // "图形显示"
+    QPushButton* Command6;           // "计算过程", when the results are of the project as it is
 
 protected:
     void closeBoxPressed() override { returnToForm1(this); }
@@ -341,4 +339,4 @@ bool stepsAvailable();
 // a message says so and `from` stays.
 void openSteps(platform::Screen* from, std::function<void()> back);
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

@@ -23,4 +23,4 @@ void openPictures(bool withResults, std::function<void()> back)
                                 : std::make_shared<const pictures::ProjectPictureSet>(theProject()));
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

@@ -7,10 +7,10 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
-#include "platform/stepsscreen.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
+#include "platform/stepsscreen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,14 +81,13 @@ void fillEveryLoadType(ProjectModel& m)
     }
     m.PJ(1, 1) = 2.1, m.PJ(1, 2) = 10;
     m.PJ(2, 1) = 5.3, m.PJ(2, 2) = 8;
-    const double pf[12][4] = {{2, 1, 3, -10}, {4, 2, 3, -20}, {1, 3, 2, 5},   {5, 4, 4, 6},
-                              {6, 5, 3.6, 4},  {7, 6, 5, 2},   {3, 7, 2, 3},   {2, 8, 4, 0.01},
+    const double pf[12][4] = {{2, 1, 3, -10},   {4, 2, 3, -20},   {1, 3, 2, 5},      {5, 4, 4, 6},
+                              {6, 5, 3.6, 4},   {7, 6, 5, 2},     {3, 7, 2, 3},      {2, 8, 4, 0.01},
                               {4, 9, 2, -0.02}, {5, 10, 6, 0.01}, {6, 11, 1e-5, 20}, {7, 12, 1e-5, 30}};
     for (std::size_t j = 1; j <= 12; ++j)
         for (std::size_t k = 1; k <= 4; ++k)
             m.PF(j, k) = pf[j - 1][k - 1];
 }
-
 
 // A frame for the picture shots: nodes, elements (EA 500, EI 20), special
 // nodes {node, U, V, Z}, nodal loads {code, value} and member loads {element,
@@ -166,12 +165,23 @@ std::vector<ShotFrame> pictureFrames()
     out.push_back(star);
 
     // Uniform 10 over two spans of 6: 45 at the middle support from both sides.
-    out.push_back({"beam_forward", {{0, 0}, {6, 0}, {12, 0}}, {{1, 2}, {2, 3}},
-                   {{1, 1, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}}, {}, {{1, 1, 6, -10}, {2, 1, 6, -10}}});
-    out.push_back({"beam_reversed", {{0, 0}, {6, 0}, {12, 0}}, {{2, 1}, {3, 2}},
-                   {{1, 1, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}}, {}, {{1, 1, 6, 10}, {2, 1, 6, 10}}});
-    out.push_back({"three_hinged", {{0, 0}, {0, 4}, {4, 6}, {4, 6}, {8, 4}, {8, 0}},
-                   {{1, 2}, {2, 3}, {4, 5}, {6, 5}}, {{1, 1, 1, 0}, {6, 1, 1, 0}, {4, 3, 3, 0}}, {{2.1, 6}},
+    out.push_back({"beam_forward",
+                   {{0, 0}, {6, 0}, {12, 0}},
+                   {{1, 2}, {2, 3}},
+                   {{1, 1, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}},
+                   {},
+                   {{1, 1, 6, -10}, {2, 1, 6, -10}}});
+    out.push_back({"beam_reversed",
+                   {{0, 0}, {6, 0}, {12, 0}},
+                   {{2, 1}, {3, 2}},
+                   {{1, 1, 1, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}},
+                   {},
+                   {{1, 1, 6, 10}, {2, 1, 6, 10}}});
+    out.push_back({"three_hinged",
+                   {{0, 0}, {0, 4}, {4, 6}, {4, 6}, {8, 4}, {8, 0}},
+                   {{1, 2}, {2, 3}, {4, 5}, {6, 5}},
+                   {{1, 1, 1, 0}, {6, 1, 1, 0}, {4, 3, 3, 0}},
+                   {{2.1, 6}},
                    {{2, 1, 4.472, -8}, {3, 1, 4.472, -8}}});
     return out;
 }
@@ -190,23 +200,24 @@ bool shootPictures(QPushButton* button, const QString& folder, const QString& pr
             continue;
         pictures->choose(platform::PictureKind(i));
         QApplication::processEvents();
-        ok = platform::saveScreenshot(pictures, folder + QStringLiteral("/frameproject_%1_%2.png")
-                                                             .arg(prefix, QLatin1String(names[i]))) && ok;
+        ok = platform::saveScreenshot(
+                 pictures, folder + QStringLiteral("/frameproject_%1_%2.png").arg(prefix, QLatin1String(names[i])))
+             && ok;
     }
     pictures->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     return ok;
 }
 
-template <class T>
-bool shoot(const QString& folder, const char* name)
+template <class T> bool shoot(const QString& folder, const char* name)
 {
     T* screen = platform::open<T>();
     QApplication::processEvents();
-    const bool ok = platform::saveScreenshot(screen, folder + QStringLiteral("/frameproject_%1.png").arg(QLatin1String(name)));
+    const bool ok =
+        platform::saveScreenshot(screen, folder + QStringLiteral("/frameproject_%1.png").arg(QLatin1String(name)));
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

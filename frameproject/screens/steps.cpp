@@ -33,4 +33,4 @@ void openSteps(platform::Screen* from, std::function<void()> back)
                         std::move(back));
 }
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

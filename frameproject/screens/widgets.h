@@ -13,7 +13,10 @@
 
 namespace frameproject::screens {
 
-inline QString toQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString toQ(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 inline std::string toStd(const QString& text) { return text.toStdString(); }
 
 // Plain number text of a stored value, as a field shows it.
@@ -33,4 +36,4 @@ platform::ControlStyle labelStyle(bool centred = false);
 platform::ControlStyle buttonStyle();
 platform::ControlStyle fieldStyle();
 
-} // namespace frameproject::screens
+}  // namespace frameproject::screens

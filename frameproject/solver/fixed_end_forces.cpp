@@ -114,8 +114,7 @@ FixedEndResult FixedEndForces(double indField, double a, double q, double L, dou
         FO[3] = A * (EI * 2 * Q);
         FO[6] = -FO[3];
         break;
-    default:
-        break;
+    default: break;
     }
     return result;
 }

@@ -14,9 +14,9 @@ using EndForces = std::array<double, 7>;
 
 enum class FixedEndStatus {
     Ok,
-    BadType,  // IND outside 1..12: FO all 0, the load counts as absent
-    BadCode,  // types 8 to 10 with a displacement code outside 1..6: FO all 0
-    BadLength // L not positive (or not finite): FO all 0
+    BadType,   // IND outside 1..12: FO all 0, the load counts as absent
+    BadCode,   // types 8 to 10 with a displacement code outside 1..6: FO all 0
+    BadLength  // L not positive (or not finite): FO all 0
 };
 
 struct FixedEndResult {

@@ -13,7 +13,8 @@ namespace inf = common::influence;
 // The project as the influence core sees it. Elements are read with checked
 // access, and a node number the numbering does not know gives an equation
 // number beyond the band, which the core refuses.
-class ProjectFrame final : public inf::Frame {
+class ProjectFrame final : public inf::Frame
+{
 public:
     ProjectFrame(const ProjectModel& model, const Factorization& f) : model_(model), f_(f) {}
 
@@ -24,7 +25,13 @@ public:
     {
         const auto a = static_cast<std::size_t>(std::max<std::int16_t>(model_.JE.value(e, 1), 0));
         const auto b = static_cast<std::size_t>(std::max<std::int16_t>(model_.JE.value(e, 2), 0));
-        inf::Member m{model_.X.value(a), model_.Y.value(a), model_.X.value(b), model_.Y.value(b), model_.EA.value(e), model_.EI.value(e), {}};
+        inf::Member m{model_.X.value(a),
+                      model_.Y.value(a),
+                      model_.X.value(b),
+                      model_.Y.value(b),
+                      model_.EA.value(e),
+                      model_.EI.value(e),
+                      {}};
         for (std::size_t k = 0; k < 3; ++k) {
             m.equation[k] = equation(a, k);
             m.equation[k + 3] = equation(b, k);

@@ -13,7 +13,8 @@ namespace frameproject::solver {
 
 // Receives report lines in order, one list line per call, and the message
 // boxes the computation asks for (it goes on after each).
-class ReportSink {
+class ReportSink
+{
 public:
     virtual ~ReportSink() = default;
     virtual void line(std::string_view text) = 0;
@@ -23,7 +24,8 @@ public:
 
 // Collects everything in memory, so a screen can append all lines at once
 // (for example QListWidget::addItems) after the run.
-class LineCollector final : public ReportSink {
+class LineCollector final : public ReportSink
+{
 public:
     void line(std::string_view text) override { lines.emplace_back(text); }
     void message(std::string_view text) override { messages.emplace_back(text); }

@@ -123,10 +123,11 @@ std::optional<SolveError> numberDisplacements(const ProjectModel& m, NumberTable
             // and the equations could not be solved.
             if (numbered[node][k] != 0)
                 return error(SolveErrorKind::TieCode, s,
-                             "特殊结点第 " + num(s) + " 项把结点 " + num(node) + " 的" + codeName(k) +
-                                 "位移与结点 " + num(static_cast<std::size_t>(code)) +
-                                 " 相连，而该结点后面的一项使这一位移自由（编号 " + num(static_cast<std::size_t>(JN[node][k])) +
-                                 "），这个编号将不属于任何位移，无法计算！请删除或修改其中一项。");
+                             "特殊结点第 " + num(s) + " 项把结点 " + num(node) + " 的" + codeName(k) + "位移与结点 "
+                                 + num(static_cast<std::size_t>(code))
+                                 + " 相连，而该结点后面的一项使这一位移自由（编号 "
+                                 + num(static_cast<std::size_t>(JN[node][k]))
+                                 + "），这个编号将不属于任何位移，无法计算！请删除或修改其中一项。");
             tieTarget[node][k] = code;
         }
     }
@@ -153,8 +154,8 @@ std::optional<SolveError> numberDisplacements(const ProjectModel& m, NumberTable
                     path += num(n) + "→";
                 path += num(node);
                 return error(SolveErrorKind::TieCycle, start,
-                             "结点 " + num(start) + " 的" + codeName(k) + "位移约束代码形成循环（" + path +
-                                 "），无法确定位移编号！");
+                             "结点 " + num(start) + " 的" + codeName(k) + "位移约束代码形成循环（" + path
+                                 + "），无法确定位移编号！");
             }
             // node is free, fixed, or already resolved: its number is final.
             const std::int32_t number = JN[node][k];
@@ -192,8 +193,8 @@ std::optional<SolveError> PlaneFrameSolver::Validate() const
             const std::int16_t code = m.JS(s, k + 1);
             if (code > m.NJ)
                 return error(SolveErrorKind::TieCode, s,
-                             "特殊结点第 " + num(s) + " 项（结点 " + Pl(node) + "）的" + codeName(k) + "约束代码 " +
-                                 Pl(code) + " 大于结点总数 " + num(nj) + "！");
+                             "特殊结点第 " + num(s) + " 项（结点 " + Pl(node) + "）的" + codeName(k) + "约束代码 "
+                                 + Pl(code) + " 大于结点总数 " + num(nj) + "！");
         }
     }
     for (std::size_t e = 1; e <= ne; ++e) {
@@ -217,8 +218,8 @@ std::optional<SolveError> PlaneFrameSolver::Validate() const
             return error(SolveErrorKind::NotFinite, j, "结点荷载第 " + num(j) + " 项的荷载值不是有效数值！");
         if (!nodalLoadTarget(m.PJ(j, 1), nj))
             return error(SolveErrorKind::NodalLoad, j,
-                         "结点荷载第 " + num(j) + " 项的位置与方位数据 " + Pl(m.PJ(j, 1)) +
-                             " 有误：结点号应在 1～" + num(nj) + " 之内，方位数字应为1、2或3！");
+                         "结点荷载第 " + num(j) + " 项的位置与方位数据 " + Pl(m.PJ(j, 1)) + " 有误：结点号应在 1～"
+                             + num(nj) + " 之内，方位数字应为1、2或3！");
     }
     for (std::size_t j = 1; j <= static_cast<std::size_t>(m.NPF); ++j) {
         if (!integerPartIn(m.PF(j, 1), 1, static_cast<std::int64_t>(ne)))
@@ -228,8 +229,8 @@ std::optional<SolveError> PlaneFrameSolver::Validate() const
             return error(SolveErrorKind::NotFinite, j, "杆上荷载第 " + num(j) + " 项的A值或荷载值不是有效数值！");
         if (integerPartIn(m.PF(j, 2), 8, 10) && !integerPartIn(m.PF(j, 3), 1, 6))
             return error(SolveErrorKind::DisplacementCode, j,
-                         "杆上荷载第 " + num(j) + " 项（类型 " + Pl(std::floor(m.PF(j, 2))) + "）的位移代码 " +
-                             Pl(m.PF(j, 3)) + " 不在 1～6 之内！");
+                         "杆上荷载第 " + num(j) + " 项（类型 " + Pl(std::floor(m.PF(j, 2))) + "）的位移代码 "
+                             + Pl(m.PF(j, 3)) + " 不在 1～6 之内！");
     }
 
     NumberTable jn;
@@ -305,10 +306,7 @@ std::array<std::array<double, 7>, 7> LocalStiffness(double ea, double ei, double
     return k;
 }
 
-void PlaneFrameSolver::ElementStiffness()
-{
-    stiffnessInAxes(KE, model_.EA(IE), model_.EI(IE), L, C, S);
-}
+void PlaneFrameSolver::ElementStiffness() { stiffnessInAxes(KE, model_.EA(IE), model_.EI(IE), L, C, S); }
 
 void PlaneFrameSolver::FixedEndForces(std::size_t j)
 {
@@ -393,18 +391,17 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
         case common::PivotClass::NotFinite:
             return error(SolveErrorKind::NotFinite, node, where(k) + "的刚度超出数值范围，无法求解！");
         case common::PivotClass::Mechanism:
-            return error(SolveErrorKind::Singular, node,
-                         "结构几何可变或约束不足：" + where(k) + "刚度为0，无法求解！");
+            return error(SolveErrorKind::Singular, node, "结构几何可变或约束不足：" + where(k) + "刚度为0，无法求解！");
         case common::PivotClass::Ambiguous:
             return error(SolveErrorKind::Singular, node,
-                         where(k) + "消元后的刚度与舍入误差相当，无法求解：可能结构几何可变或约束不足，"
-                                    "也可能各单元刚度相差过于悬殊（如EA与EI/L²），双精度计算无法区分！");
+                         where(k)
+                             + "消元后的刚度与舍入误差相当，无法求解：可能结构几何可变或约束不足，"
+                               "也可能各单元刚度相差过于悬殊（如EA与EI/L²），双精度计算无法区分！");
         case common::PivotClass::Negative:
             return error(SolveErrorKind::Singular, node,
                          where(k) + "消元后的刚度为负，无法求解：请检查各单元的EA和EI是否有负值！");
         case common::PivotClass::Small:
-        case common::PivotClass::Sound:
-            break;
+        case common::PivotClass::Sound: break;
         }
         const double ratio = common::pivotRatio(pivot, scale[k - 1]);
         if (ratio < smallestRatio) {
@@ -430,8 +427,8 @@ std::optional<SolveError> PlaneFrameSolver::Solve()
             return error(SolveErrorKind::NotFinite, nodeOf(k).first, where(k) + "的位移超出数值范围，无法求解！");
     if (smallest != 0) {
         warning_ = SolveWarning{nodeOf(smallest).first, smallest, smallestRatio,
-                                "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩" +
-                                    std::to_string(common::survivingDigits(smallestRatio)) + "位有效数字。"};
+                                "注意：" + brief(smallest) + "主元很小，刚度悬殊（如EA与EI/L²），约剩"
+                                    + std::to_string(common::survivingDigits(smallestRatio)) + "位有效数字。"};
     }
     return std::nullopt;
 }
@@ -460,8 +457,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
     sink.line("NODAL DISPLAICEMENTS NUMBER  N=" + B(N));
     sink.line("NODAL    XX    YY    ZZ");
     for (std::size_t i = 1; i <= nj; ++i)
-        sink.line("  " + B(static_cast<double>(i)) + "      " + B(JN[i][1]) + "    " + B(JN[i][2]) + "    " +
-                  B(JN[i][3]));
+        sink.line("  " + B(static_cast<double>(i)) + "      " + B(JN[i][1]) + "    " + B(JN[i][2]) + "    "
+                  + B(JN[i][3]));
 
     // 2. Load vector: nodal loads are assigned (the later of two on one
     // displacement counts), member loads added as equivalent nodal loads.
@@ -529,8 +526,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
     sink.line("nodal displacements");
     sink.line("node           u            v            ceta");
     for (std::size_t i = 1; i <= nj; ++i)
-        sink.line("  " + B(static_cast<double>(i)) + "      " + B(displacement(i, 1)) + "        " +
-                  B(displacement(i, 2)) + "        " + B(displacement(i, 3)));
+        sink.line("  " + B(static_cast<double>(i)) + "      " + B(displacement(i, 1)) + "        "
+                  + B(displacement(i, 2)) + "        " + B(displacement(i, 3)));
 
     // 7. Member-end forces. The loads of each element are visited in table
     // order through one index instead of a scan of all loads per element.
@@ -581,8 +578,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         if (observer_)
             observer_->endForces(*this, fromDisplacements, F);
         ElementForces[IE] = F;
-        std::string first = "   " + Pl(static_cast<double>(IE)) + "           n1=" + Pl(F[1]) + "        q1=" +
-                            Pl(F[2]) + "        m1=" + Pl(F[3]);
+        std::string first = "   " + Pl(static_cast<double>(IE)) + "           n1=" + Pl(F[1]) + "        q1=" + Pl(F[2])
+                            + "        m1=" + Pl(F[3]);
         std::string second = "               n2=" + B(F[4]) + "        q2=" + B(F[5]) + "        m2=" + B(F[6]);
         sink.line(first);
         sink.line(second);
@@ -608,8 +605,8 @@ SolveOutcome PlaneFrameSolver::Run(ReportSink& sink)
         // A load typed at the far end stays quiet when L is rounded below it.
         if (!integerPartIn(m.PF(j, 2), 1, 7) || (a >= 0 && a <= length * (1 + 1e-12)))
             continue;
-        std::string line = "注意：杆上荷载第 " + num(j) + " 项（类型 " + Pl(std::floor(m.PF(j, 2))) + "）作用在单元 " +
-                           Pl(std::floor(m.PF(j, 1))) + " 上，A = " + Pl(a);
+        std::string line = "注意：杆上荷载第 " + num(j) + " 项（类型 " + Pl(std::floor(m.PF(j, 2))) + "）作用在单元 "
+                           + Pl(std::floor(m.PF(j, 1))) + " 上，A = " + Pl(a);
         line += a < 0 ? " 为负，不在单元上" : " 超出单元长度 " + Pl(length);
         inputWarnings.push_back(line + "，仍按公式计算。");
     }
@@ -630,9 +627,6 @@ Factorization PlaneFrameSolver::TakeFactorization()
     return Factorization{JN, static_cast<std::size_t>(N), static_cast<std::size_t>(NW), std::move(KB)};
 }
 
-SolveOutcome Compute(ProjectModel& model, ReportSink& sink)
-{
-    return PlaneFrameSolver(model).Run(sink);
-}
+SolveOutcome Compute(ProjectModel& model, ReportSink& sink) { return PlaneFrameSolver(model).Run(sink); }
 
 }  // namespace frameproject::solver

@@ -40,35 +40,35 @@
 namespace frameproject::solver {
 
 enum class SolveErrorKind {
-    BadCounts,       // control numbers negative, NE or NJ zero, a table shorter than its count
-    NodeNumber,      // a node number in JS or JE outside 1..NJ
-    TieCode,         // a tie code above NJ, or an earlier tie of a node whose last entry frees it
-    TieCycle,        // ties that lead back to where they started
-    NodalLoad,       // a nodal-load datum whose node or direction (1..3) is out of range
-    LoadElement,     // a member load on an element number outside 1..NE
-    DisplacementCode,// types 8 to 10 with a displacement code outside 1..6
-    ZeroLength,      // an element whose two end nodes coincide
-    NoUnknowns,      // N = 0: every displacement is fixed
-    ElementUnnumbered,// an element all of whose six displacements are fixed
-    NotFinite,       // an input value that is infinite or not a number
-    TooLarge,        // the band matrix would not fit in memory
-    Singular,        // a pivot at rounding-noise level or negative (common/pivots.h)
+    BadCounts,          // control numbers negative, NE or NJ zero, a table shorter than its count
+    NodeNumber,         // a node number in JS or JE outside 1..NJ
+    TieCode,            // a tie code above NJ, or an earlier tie of a node whose last entry frees it
+    TieCycle,           // ties that lead back to where they started
+    NodalLoad,          // a nodal-load datum whose node or direction (1..3) is out of range
+    LoadElement,        // a member load on an element number outside 1..NE
+    DisplacementCode,   // types 8 to 10 with a displacement code outside 1..6
+    ZeroLength,         // an element whose two end nodes coincide
+    NoUnknowns,         // N = 0: every displacement is fixed
+    ElementUnnumbered,  // an element all of whose six displacements are fixed
+    NotFinite,          // an input value that is infinite or not a number
+    TooLarge,           // the band matrix would not fit in memory
+    Singular,           // a pivot at rounding-noise level or negative (common/pivots.h)
 };
 
 struct SolveError {
     SolveErrorKind kind;
-    std::size_t item = 0;    // node, element or load number named (0: the whole frame)
-    std::string message;     // simplified Chinese, names the item
+    std::size_t item = 0;  // node, element or load number named (0: the whole frame)
+    std::string message;   // simplified Chinese, names the item
 };
 
 // A computed frame whose smallest pivot lost most of its digits (very
 // different stiffnesses, EA against EI/L^2 for example). Its message is also
 // the last line the run emits.
 struct SolveWarning {
-    std::size_t node = 0;   // node and displacement number of that pivot
+    std::size_t node = 0;  // node and displacement number of that pivot
     std::size_t number = 0;
-    double ratio = 0;       // pivot against the largest magnitude it cancelled
-    std::string message;    // simplified Chinese, one short line
+    double ratio = 0;     // pivot against the largest magnitude it cancelled
+    std::string message;  // simplified Chinese, one short line
 };
 
 struct SolveOutcome {
@@ -87,23 +87,25 @@ class PlaneFrameSolver;
 // Receives the intermediate products of a run as they are computed, for the
 // "计算过程" report (steps.h). Each call sees the solver's working state at
 // that moment; nothing is called without an observer.
-class StepObserver {
+class StepObserver
+{
 public:
     virtual ~StepObserver() = default;
     virtual void numbered(const PlaneFrameSolver&) {}  // JN, N
     // A nodal load j put into P(number) (0: on a fixed displacement).
-    virtual void nodalLoad(std::size_t /*j*/, std::size_t /*node*/, std::size_t /*direction*/,
-                           std::int32_t /*number*/, double /*value*/) {}
+    virtual void nodalLoad(std::size_t /*j*/, std::size_t /*node*/, std::size_t /*direction*/, std::int32_t /*number*/,
+                           double /*value*/)
+    {}
     virtual void memberLoad(const PlaneFrameSolver&, std::size_t /*j*/) {}  // IE, L, C, S, FO, FE, LV
-    virtual void loadVector(const PlaneFrameSolver&) {}                   // P before the solution
-    virtual void bandWidth(const PlaneFrameSolver&) {}                    // NW
-    virtual void element(const PlaneFrameSolver&) {}                      // IE, L, C, S, LV, KE during assembly
-    virtual void assembled(const PlaneFrameSolver&) {}                    // KB before the elimination
-    virtual void solved(const PlaneFrameSolver&) {}                       // P holds the displacements
+    virtual void loadVector(const PlaneFrameSolver&) {}                     // P before the solution
+    virtual void bandWidth(const PlaneFrameSolver&) {}                      // NW
+    virtual void element(const PlaneFrameSolver&) {}                        // IE, L, C, S, LV, KE during assembly
+    virtual void assembled(const PlaneFrameSolver&) {}                      // KB before the elimination
+    virtual void solved(const PlaneFrameSolver&) {}                         // P holds the displacements
     // End forces of IE: `fromDisplacements` = T·FG, `forces` = F with the
     // fixed-end forces of its loads added; DE and FG are set.
-    virtual void endForces(const PlaneFrameSolver&, const EndForces& /*fromDisplacements*/,
-                           const EndForces& /*forces*/) {}
+    virtual void endForces(const PlaneFrameSolver&, const EndForces& /*fromDisplacements*/, const EndForces& /*forces*/)
+    {}
 };
 
 // The local stiffness matrix k̄ (6 x 6, 1-based) of an element, the one whose
@@ -127,7 +129,8 @@ inline constexpr std::size_t kMaxBandEntries = std::size_t{1} << 27;
 // runs (each run sizes and fills it anew). The step routines work on the
 // state left by the steps before them and assume a model that passed
 // Validate(); Run() calls everything in the right order.
-class PlaneFrameSolver {
+class PlaneFrameSolver
+{
 public:
     explicit PlaneFrameSolver(ProjectModel& model) : model_(model) {}
 
@@ -155,17 +158,18 @@ public:
     std::optional<SolveError> Solve();
 
     // Working state (1-based; index 0 unused where arrays are).
-    std::vector<std::array<std::int32_t, 4>> JN;  // JN[i][k]: displacement number of node i, k = 1 x, 2 y, 3 rotation (0 fixed)
-    std::int32_t N = 0;                           // number of equations
-    std::vector<double> P;                        // P[1..N] load vector, then displacements
-    std::int32_t NW = 0;                          // half band width incl. the diagonal
-    std::vector<double> KB;                       // band: KB(i, j) at [(i-1)*NW + j-1] = global entry (i, i+j-1)
-    std::size_t IE = 0;                           // element being processed
-    double L = 0, C = 0, S = 0;                   // its length and direction cosines
-    std::array<std::int32_t, 7> LV{};             // its location vector
-    std::int32_t ElementBand = 0;                 // its band width
-    std::array<std::array<double, 7>, 7> KE{};    // its stiffness in global axes
-    EndForces FO{}, FE{}, DE{}, FG{};             // fixed-end forces, equivalent loads, end displacements, end forces from DE
+    std::vector<std::array<std::int32_t, 4>>
+        JN;                            // JN[i][k]: displacement number of node i, k = 1 x, 2 y, 3 rotation (0 fixed)
+    std::int32_t N = 0;                // number of equations
+    std::vector<double> P;             // P[1..N] load vector, then displacements
+    std::int32_t NW = 0;               // half band width incl. the diagonal
+    std::vector<double> KB;            // band: KB(i, j) at [(i-1)*NW + j-1] = global entry (i, i+j-1)
+    std::size_t IE = 0;                // element being processed
+    double L = 0, C = 0, S = 0;        // its length and direction cosines
+    std::array<std::int32_t, 7> LV{};  // its location vector
+    std::int32_t ElementBand = 0;      // its band width
+    std::array<std::array<double, 7>, 7> KE{};  // its stiffness in global axes
+    EndForces FO{}, FE{}, DE{}, FG{};  // fixed-end forces, equivalent loads, end displacements, end forces from DE
     // After a successful run: ElementForces[IE] is F of element IE (1..NE), kept
     // for the pictures, which draw every element from its own end forces.
     std::vector<EndForces> ElementForces;

@@ -80,8 +80,8 @@ void StepsReport::numbered(const PlaneFrameSolver& s)
             if (tie[i][k] != 0) {
                 if (!note.empty())
                     note += "；";
-                note += std::string(directionName(k)) + " 与结点 " + num(static_cast<std::size_t>(tie[i][k])) +
-                        " 相连，共用编号 " + std::to_string(s.JN[i][k]);
+                note += std::string(directionName(k)) + " 与结点 " + num(static_cast<std::size_t>(tie[i][k]))
+                        + " 相连，共用编号 " + std::to_string(s.JN[i][k]);
             }
         }
         if (!note.empty()) {
@@ -139,8 +139,8 @@ void StepsReport::loadVector(const PlaneFrameSolver& s)
 void StepsReport::bandWidth(const PlaneFrameSolver& s)
 {
     numbering_.line();
-    numbering_.line("未知量个数 N = " + std::to_string(s.N) + "，半带宽 NW = " + std::to_string(s.NW) +
-                     "（单元位移编号最大差 + 1，含对角元）");
+    numbering_.line("未知量个数 N = " + std::to_string(s.N) + "，半带宽 NW = " + std::to_string(s.NW)
+                    + "（单元位移编号最大差 + 1，含对角元）");
 }
 
 void StepsReport::element(const PlaneFrameSolver& s)
@@ -151,9 +151,9 @@ void StepsReport::element(const PlaneFrameSolver& s)
         out.heading("二、单元刚度矩阵与等效结点荷载");
     const std::size_t e = s.IE;
     out.line();
-    out.line("单元 " + num(e) + "：结点 " + std::to_string(m.JE(e, 1)) + " → " + std::to_string(m.JE(e, 2)) +
-             "   L = " + sig6(s.L) + "   cosα = " + sig6(s.C) + "   sinα = " + sig6(s.S) + "   EA = " +
-             sig6(m.EA(e)) + "   EI = " + sig6(m.EI(e)));
+    out.line("单元 " + num(e) + "：结点 " + std::to_string(m.JE(e, 1)) + " → " + std::to_string(m.JE(e, 2))
+             + "   L = " + sig6(s.L) + "   cosα = " + sig6(s.C) + "   sinα = " + sig6(s.S) + "   EA = " + sig6(m.EA(e))
+             + "   EI = " + sig6(m.EI(e)));
     const std::array<long, 6> lv = locationNumbers(s);
     std::string vector = "定位向量 λ = (";
     for (std::size_t k = 0; k < 6; ++k)
@@ -162,8 +162,7 @@ void StepsReport::element(const PlaneFrameSolver& s)
 
     const auto local = LocalStiffness(m.EA(e), m.EI(e), s.L);
     const std::vector<long> six = common::countingNumbers(6);
-    out.matrix("局部坐标单元刚度矩阵 k̄：", six, six,
-               [&](std::size_t i, std::size_t j) { return local[i + 1][j + 1]; });
+    out.matrix("局部坐标单元刚度矩阵 k̄：", six, six, [&](std::size_t i, std::size_t j) { return local[i + 1][j + 1]; });
     out.matrix("坐标转换矩阵 T（局部 = T·整体）：", six, six,
                [&](std::size_t i, std::size_t j) { return transformation(s.C, s.S, i, j); });
     out.matrix("整体坐标单元刚度矩阵 k = Tᵀk̄T（行、列标为定位向量）：", lv, lv,
@@ -172,8 +171,8 @@ void StepsReport::element(const PlaneFrameSolver& s)
     if (e >= elementLoads_.size())
         return;
     for (const LoadRecord& r : elementLoads_[e]) {
-        out.line("杆上荷载 " + num(r.j) + "（类型 " + sig6(std::floor(r.type)) + "，A = " + sig6(r.A) +
-                 "，Q = " + sig6(r.Q) + "）：");
+        out.line("杆上荷载 " + num(r.j) + "（类型 " + sig6(std::floor(r.type)) + "，A = " + sig6(r.A)
+                 + "，Q = " + sig6(r.Q) + "）：");
         out.vector("  固端力 F̄ᴾ（局部）", std::span<const double>(r.FO.data() + 1, 6));
         out.vector("  等效结点荷载 -TᵀF̄ᴾ（整体）", std::span<const double>(r.FE.data() + 1, 6));
     }
@@ -184,16 +183,16 @@ void StepsReport::assembled(const PlaneFrameSolver& s)
     band_ = s.KB;
     load_ = s.P;
     matrix_.bandMatrix("四、整体刚度矩阵 K", static_cast<std::size_t>(s.N), static_cast<std::size_t>(s.NW), band_,
-                        kFullMatrixLimit);
+                       kFullMatrixLimit);
 }
 
 void StepsReport::solved(const PlaneFrameSolver& s)
 {
     const auto n = static_cast<std::size_t>(s.N);
     check_ = load_.size() > n ? common::bandCheckFigure(n, static_cast<std::size_t>(s.NW), band_,
-                                                          std::span<const double>(s.P).subspan(1),
-                                                          std::span<const double>(load_).subspan(1))
-                                : 0;
+                                                        std::span<const double>(s.P).subspan(1),
+                                                        std::span<const double>(load_).subspan(1))
+                              : 0;
     StepText& out = solution_;
     out.heading("五、解方程 KΔ = P 得结点位移 Δ");
     out.vector("Δ", std::span<const double>(s.P.data() + 1, n));
@@ -249,7 +248,8 @@ void StepsReport::endForces(const PlaneFrameSolver& s, const EndForces& fromDisp
 
 std::string StepsReport::text() const
 {
-    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&numbering_, &elements_, &loads_, &matrix_, &solution_, &forces_});
+    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine,
+                                {&numbering_, &elements_, &loads_, &matrix_, &solution_, &forces_});
 }
 
 }  // namespace frameproject::solver

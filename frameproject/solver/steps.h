@@ -23,11 +23,11 @@ inline constexpr std::size_t kFullMatrixLimit = 40;
 // The line on signs at the top of every report.
 extern const char* const kStepsSignLine;
 
-class StepsReport final : public StepObserver {
+class StepsReport final : public StepObserver
+{
 public:
     void numbered(const PlaneFrameSolver& s) override;
-    void nodalLoad(std::size_t j, std::size_t node, std::size_t direction, std::int32_t number,
-                   double value) override;
+    void nodalLoad(std::size_t j, std::size_t node, std::size_t direction, std::int32_t number, double value) override;
     void memberLoad(const PlaneFrameSolver& s, std::size_t j) override;
     void loadVector(const PlaneFrameSolver& s) override;
     void bandWidth(const PlaneFrameSolver& s) override;
@@ -55,8 +55,8 @@ private:
     };
 
     common::StepText numbering_, elements_, loads_, matrix_, solution_, forces_;
-    std::vector<std::vector<LoadRecord>> elementLoads_;   // by element
-    std::vector<std::vector<Gathered>> gathered_;         // by displacement number
+    std::vector<std::vector<LoadRecord>> elementLoads_;  // by element
+    std::vector<std::vector<Gathered>> gathered_;        // by displacement number
     std::vector<double> band_, load_;                    // K and P before the elimination
     double check_ = 0;
     bool forcesStarted_ = false;

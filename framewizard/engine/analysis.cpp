@@ -26,10 +26,7 @@ AnalysisError fail(ErrorKind kind, std::size_t item, std::string message)
 
 // A node or member number as an index: rounded half-even, 0 if unusable.
 // Callers compare the result with the valid range, which never contains 0.
-std::size_t indexOf(double number)
-{
-    return roundedIndex(number).value_or(0);
-}
+std::size_t indexOf(double number) { return roundedIndex(number).value_or(0); }
 
 // Rounded absolute type code, with 0 and 9..255 folded onto kind 1.
 // Codes above 255 are refused by validate().
@@ -51,8 +48,7 @@ const char* freedomName(std::size_t row)
     }
 }
 
-template <std::size_t R, std::size_t C>
-bool allFinite(const double (&a)[R][C])
+template <std::size_t R, std::size_t C> bool allFinite(const double (&a)[R][C])
 {
     for (const auto& row : a)
         for (double v : row)
@@ -61,14 +57,12 @@ bool allFinite(const double (&a)[R][C])
     return true;
 }
 
-template <std::size_t N>
-bool allFinite(const double (&a)[N])
+template <std::size_t N> bool allFinite(const double (&a)[N])
 {
     return std::all_of(std::begin(a), std::end(a), [](double v) { return std::isfinite(v); });
 }
 
-template <typename T, std::size_t N>
-void zero(T (&a)[N])
+template <typename T, std::size_t N> void zero(T (&a)[N])
 {
     if constexpr (std::is_array_v<T>) {
         for (auto& row : a)
@@ -93,8 +87,7 @@ struct LoadIndex {
     }
 
     // Loads whose member number equals `member` exactly, in ascending load order.
-    std::pair<const std::pair<double, std::size_t>*, const std::pair<double, std::size_t>*>
-    on(double member) const
+    std::pair<const std::pair<double, std::size_t>*, const std::pair<double, std::size_t>*> on(double member) const
     {
         const auto lower = std::lower_bound(entries.begin(), entries.end(), std::make_pair(member, std::size_t{0}));
         auto upper = lower;
@@ -110,7 +103,10 @@ std::optional<AnalysisError> FrameAnalysis::validate() const
 {
     const FrameModel& m = model_;
 
-    struct Count { double value; const char* name; };
+    struct Count {
+        double value;
+        const char* name;
+    };
     const Count counts[] = {
         {m.nodeCount, "结点总数"}, {m.fixedNodeCount, "固定结点数"}, {m.memberCount, "杆件单元数"},
         {m.loadCount, "荷载总数"}, {m.sectionCount, "截面总数"},
@@ -118,8 +114,8 @@ std::optional<AnalysisError> FrameAnalysis::validate() const
     for (const Count& c : counts) {
         if (!isWholeCount(c.value))
             return fail(ErrorKind::BadCount, 0,
-                        std::string(c.name) + "必须是0到" + num(kMaxModelItems) + "之间的整数（现为"
-                            + num(c.value) + "），无法计算。");
+                        std::string(c.name) + "必须是0到" + num(kMaxModelItems) + "之间的整数（现为" + num(c.value)
+                            + "），无法计算。");
     }
     if (m.unknownCount != 3 * (m.nodeCount - m.fixedNodeCount))
         return fail(ErrorKind::BadCount, 0, "未知量个数与结点总数、固定结点数不符，无法计算。");
@@ -154,16 +150,18 @@ std::optional<AnalysisError> FrameAnalysis::validate() const
         const std::size_t j = indexOf(m.memberLargeEnd(k));
         const std::string member = "第" + num(k) + "号杆件";
         if (i < 1 || i > nodes)
-            return fail(ErrorKind::MemberEnds, k, member + "的小端号" + num(m.memberSmallEnd(k))
-                            + "不是已有的结点号（应为1到" + num(nodes) + "），无法计算。");
+            return fail(ErrorKind::MemberEnds, k,
+                        member + "的小端号" + num(m.memberSmallEnd(k)) + "不是已有的结点号（应为1到" + num(nodes)
+                            + "），无法计算。");
         if (j < 1 || j > nodes)
-            return fail(ErrorKind::MemberEnds, k, member + "的大端号" + num(m.memberLargeEnd(k))
-                            + "不是已有的结点号（应为1到" + num(nodes) + "），无法计算。");
+            return fail(ErrorKind::MemberEnds, k,
+                        member + "的大端号" + num(m.memberLargeEnd(k)) + "不是已有的结点号（应为1到" + num(nodes)
+                            + "），无法计算。");
         if (i >= j)
             return fail(ErrorKind::MemberEnds, k, member + "的小端号必须小于大端号，无法计算。");
         if (j <= fixed)
-            return fail(ErrorKind::MemberEnds, k, member + "的大端（第" + num(j)
-                            + "号结点）是固定结点，无法计算：大端必须是自由结点。");
+            return fail(ErrorKind::MemberEnds, k,
+                        member + "的大端（第" + num(j) + "号结点）是固定结点，无法计算：大端必须是自由结点。");
         if (!std::isfinite(m.memberEA(k)) || !std::isfinite(m.memberEI(k)))
             return fail(ErrorKind::NotFinite, k, member + "的拉压刚度或抗弯刚度超出数值范围，无法计算。");
         const double dx = m.nodeX(j) - m.nodeX(i);
@@ -178,30 +176,30 @@ std::optional<AnalysisError> FrameAnalysis::validate() const
     }
     for (std::size_t n = fixed + 1; n <= nodes; ++n) {
         if (!reached[n])
-            return fail(ErrorKind::NodeNotReached, n,
-                        "第" + num(n) + "号结点没有任何杆件与之相连，无法计算。");
+            return fail(ErrorKind::NodeNotReached, n, "第" + num(n) + "号结点没有任何杆件与之相连，无法计算。");
     }
 
     for (std::size_t l = 1; l <= loads; ++l) {
         const std::string load = "第" + num(l) + "个荷载";
         const std::size_t k = indexOf(m.loadTable(l, 1));
         if (k < 1 || k > members)
-            return fail(ErrorKind::LoadMember, l, load + "作用的杆件号" + num(m.loadTable(l, 1))
-                            + "不存在（应为1到" + num(members) + "），无法计算。");
-        if (!std::isfinite(m.loadTable(l, 2)) || !std::isfinite(m.loadTable(l, 3))
-            || !std::isfinite(m.loadTable(l, 4)))
+            return fail(ErrorKind::LoadMember, l,
+                        load + "作用的杆件号" + num(m.loadTable(l, 1)) + "不存在（应为1到" + num(members)
+                            + "），无法计算。");
+        if (!std::isfinite(m.loadTable(l, 2)) || !std::isfinite(m.loadTable(l, 3)) || !std::isfinite(m.loadTable(l, 4)))
             return fail(ErrorKind::NotFinite, l, load + "的数据超出数值范围，无法计算。");
         if (loadKindOf(m.loadTable(l, 4)) < 0)
-            return fail(ErrorKind::LoadType, l, load + "的类型" + num(m.loadTable(l, 4))
-                            + "无效（取整后的绝对值不能超过255），无法计算。");
+            return fail(ErrorKind::LoadType, l,
+                        load + "的类型" + num(m.loadTable(l, 4)) + "无效（取整后的绝对值不能超过255），无法计算。");
     }
 
     for (std::size_t s = 1; s <= sections; ++s) {
         const std::string section = "第" + num(s) + "个截面";
         const std::size_t k = indexOf(m.sectionTable(s, 1));
         if (k < 1 || k > members)
-            return fail(ErrorKind::SectionMember, s, section + "所在的杆件号" + num(m.sectionTable(s, 1))
-                            + "不存在（应为1到" + num(members) + "），无法计算。");
+            return fail(ErrorKind::SectionMember, s,
+                        section + "所在的杆件号" + num(m.sectionTable(s, 1)) + "不存在（应为1到" + num(members)
+                            + "），无法计算。");
         if (!std::isfinite(m.sectionTable(s, 2)))
             return fail(ErrorKind::NotFinite, s, section + "的位置超出数值范围，无法计算。");
     }
@@ -302,10 +300,16 @@ void FrameAnalysis::sub4()
     auto& A = geometryMatrix_;
     for (auto& row : A)
         std::fill(std::begin(row), std::end(row), 0.0);
-    A[1][2] = -c_; A[1][3] = -s_; A[1][5] = c_; A[1][6] = s_;
+    A[1][2] = -c_;
+    A[1][3] = -s_;
+    A[1][5] = c_;
+    A[1][6] = s_;
     A[2][1] = 1;
     A[3][4] = 1;
-    A[4][2] = -s_; A[4][3] = c_; A[4][5] = s_; A[4][6] = -c_;
+    A[4][2] = -s_;
+    A[4][3] = c_;
+    A[4][5] = s_;
+    A[4][6] = -c_;
 }
 
 void FrameAnalysis::sub5()
@@ -507,8 +511,7 @@ std::optional<AnalysisError> FrameAnalysis::sub13()
             return fail(ErrorKind::Singular, node,
                         "刚度矩阵不正定，无法求解：" + where + "消元后的刚度为负，请检查各杆的EA和EI是否有负值。");
         case common::PivotClass::Small:
-        case common::PivotClass::Sound:
-            break;
+        case common::PivotClass::Sound: break;
         }
         const double ratio = common::pivotRatio(pivot, scale[row - 1]);
         if (ratio < smallestRatio) {
@@ -558,22 +561,15 @@ void FrameAnalysis::sub14()
             dM = d * (d * (-P)) / 2;
             dQ = d * P;
             break;
-        case 3:
-            dN = -P;
-            break;
-        case 4:
-            dN = d * (-P);
-            break;
+        case 3: dN = -P; break;
+        case 4: dN = d * (-P); break;
         case 5:
             dM = d * (d * (-P)) * (XP / a + 2) / 6;
             dQ = d * P * (XP / a + 1) / 2;
             break;
-        case 6:
-            dM = -P;
-            break;
+        case 6: dM = -P; break;
         case 7:
-        case 8:
-            break;
+        case 8: break;
         default:
             dM = d * (-P);
             dQ = P;
@@ -705,8 +701,7 @@ AnalysisOutcome FrameAnalysis::runSteps(AnalysisListener* listener)
         const std::size_t k = 3 * (node - fixed);
         const NodeDisplacement nd{node, loadVector_[k - 3], loadVector_[k - 2], loadVector_[k - 1]};
         if (!std::isfinite(nd.r) || !std::isfinite(nd.u) || !std::isfinite(nd.v)) {
-            outcome.error = fail(ErrorKind::NotFinite, node,
-                                 "第" + num(node) + "号结点的位移超出数值范围，无法计算。");
+            outcome.error = fail(ErrorKind::NotFinite, node, "第" + num(node) + "号结点的位移超出数值范围，无法计算。");
             return outcome;
         }
         outcome.results.nodes.push_back(nd);

@@ -70,22 +70,22 @@ struct SectionForces {
 
 struct AnalysisResults {
     std::size_t bandWidth = 0;
-    std::vector<NodeDisplacement> nodes;    // free nodes in ascending order
-    std::vector<SectionForces> sections;    // in sectionTable order
+    std::vector<NodeDisplacement> nodes;  // free nodes in ascending order
+    std::vector<SectionForces> sections;  // in sectionTable order
 };
 
 // A computed frame whose smallest pivot lost most of its digits: very
 // different stiffnesses (EA against EI/L^2, for example) cost accuracy.
 struct AnalysisWarning {
-    std::size_t node = 0;   // node and unknown number of that pivot
+    std::size_t node = 0;  // node and unknown number of that pivot
     std::size_t row = 0;
-    double ratio = 0;       // pivot against the largest magnitude it cancelled
-    std::string message;    // simplified Chinese, one short line
+    double ratio = 0;     // pivot against the largest magnitude it cancelled
+    std::string message;  // simplified Chinese, one short line
 };
 
 struct AnalysisOutcome {
-    std::optional<AnalysisError> error;  // set: there are no valid results
-    AnalysisResults results;             // meaningful only when ok()
+    std::optional<AnalysisError> error;      // set: there are no valid results
+    AnalysisResults results;                 // meaningful only when ok()
     std::optional<AnalysisWarning> warning;  // only with results
     // Input the formulas compute as it stands although it describes no real
     // frame: a load placed off its member, a member with EA = 0 or EI = 0.
@@ -102,20 +102,21 @@ struct AnalysisOutcome {
 // pivot, a band too large, a value overflowing) can come after some lines.
 // Either way the outcome carries the error, its results are empty, and the
 // lines reported are no valid results.
-class AnalysisListener {
+class AnalysisListener
+{
 public:
     virtual ~AnalysisListener() = default;
     virtual void addList1Item(const std::string& text) = 0;
     virtual void addList2Item(const std::string& text) = 0;
 };
 
-
 class FrameAnalysis;
 
 // Receives the intermediate products of a run as they are computed, for the
 // "计算过程" report (steps.h). Each call sees the analysis variables at that
 // moment; nothing is called without an observer.
-class StepObserver {
+class StepObserver
+{
 public:
     virtual ~StepObserver() = default;
     virtual void arrays(const FrameAnalysis&) {}                   // unknowns(), band() fixed
@@ -127,7 +128,8 @@ public:
     // ([1..4]: N, small-end M, large-end M, Q) and N, M, Q just inside its
     // small and large ends ([1..3]), by the section steps.
     virtual void memberEnds(const FrameAnalysis&, std::size_t /*k*/, const double* /*basic*/,
-                            const double* /*smallEnd*/, const double* /*largeEnd*/) {}
+                            const double* /*smallEnd*/, const double* /*largeEnd*/)
+    {}
 };
 
 // Largest band matrix (unknownCount x bandWidth numbers) a run will create.
@@ -138,7 +140,8 @@ inline constexpr std::size_t kMaxBandEntries = std::size_t{1} << 27;  // 1 GiB o
 // the member geometry and the work arrays) left by the steps before it.
 // The steps assume a model that passed validate(); run() does everything in
 // the right order and is what a screen normally calls.
-class FrameAnalysis {
+class FrameAnalysis
+{
 public:
     explicit FrameAnalysis(FrameModel& model) : model_(model) {}
 
@@ -213,9 +216,9 @@ public:
     const double* sectionForces() const { return sectionForces_; }      // [1..3]: N M Q
     const long* locationVector() const { return locationVector_; }      // [1..6]
     std::size_t currentMember() const { return k_; }
-    const double (&geometryMatrix() const)[5][7] { return geometryMatrix_; }     // A [1..4][1..6]
-    const double (&basicStiffness() const)[5][5] { return basicStiffness_; }     // k̄ [1..4][1..4]
-    const double (&elementStiffness() const)[7][7] { return elementStiffness_; } // Ke [1..6][1..6]
+    const double (&geometryMatrix() const)[5][7] { return geometryMatrix_; }      // A [1..4][1..6]
+    const double (&basicStiffness() const)[5][5] { return basicStiffness_; }      // k̄ [1..4][1..4]
+    const double (&elementStiffness() const)[7][7] { return elementStiffness_; }  // Ke [1..6][1..6]
 
 private:
     AnalysisOutcome runSteps(AnalysisListener* listener);
@@ -227,10 +230,10 @@ private:
     std::size_t b_ = 0;  // bandWidth
 
     // Analysis variables.
-    std::size_t k_ = 0;     // current member (rounded)
+    std::size_t k_ = 0;  // current member (rounded)
     double L_ = 0, c_ = 0, s_ = 0;
     double P_ = 0, a_ = 0;
-    long loadKind_ = 1;     // rounded absolute type code
+    long loadKind_ = 1;  // rounded absolute type code
     double XP_ = 0;
     bool stationBefore_ = false;
     double alpha_ = 0, beta_ = 0;

@@ -13,7 +13,8 @@ namespace inf = common::influence;
 // are clamped, the others carry the unknowns R, U, V numbered 3n-2..3n
 // (n counted from the first free node). A node number out of range gives
 // an equation number beyond the band, which the core refuses.
-class WizardFrame final : public inf::Frame {
+class WizardFrame final : public inf::Frame
+{
 public:
     WizardFrame(const FrameModel& model, const FrameAnalysis* analysis) : model_(model), a_(analysis) {}
 
@@ -24,8 +25,13 @@ public:
     {
         const std::size_t i = node(model_.memberSmallEnd.value(k));
         const std::size_t j = node(model_.memberLargeEnd.value(k));
-        inf::Member m{model_.nodeX.value(i), model_.nodeY.value(i), model_.nodeX.value(j), model_.nodeY.value(j),
-                      model_.memberEA.value(k), model_.memberEI.value(k), {}};
+        inf::Member m{model_.nodeX.value(i),
+                      model_.nodeY.value(i),
+                      model_.nodeX.value(j),
+                      model_.nodeY.value(j),
+                      model_.memberEA.value(k),
+                      model_.memberEI.value(k),
+                      {}};
         // The core's order is x, y, rotation: U, V, R.
         for (std::size_t end = 0; end < 2; ++end) {
             const std::size_t n = end == 0 ? i : j;
@@ -86,9 +92,6 @@ common::influence::Outcome influenceLine(const FrameAnalysis& analysis, const co
     return inf::compute(WizardFrame(analysis.model(), &analysis), request);
 }
 
-std::string defaultInfluencePath(const FrameModel& model)
-{
-    return inf::defaultPath(WizardFrame(model, nullptr));
-}
+std::string defaultInfluencePath(const FrameModel& model) { return inf::defaultPath(WizardFrame(model, nullptr)); }
 
 }  // namespace framewizard::engine

@@ -12,8 +12,7 @@ namespace framewizard::engine {
 namespace {
 
 // Appends the pieces one by one (cheaper than a chain of temporaries).
-template <typename... Pieces>
-std::string joined(const Pieces&... pieces)
+template <typename... Pieces> std::string joined(const Pieces&... pieces)
 {
     std::string out;
     (out.append(pieces), ...);
@@ -27,7 +26,8 @@ std::string blanks(std::size_t count) { return std::string(count, ' '); }
 std::string list1Heading()
 {
     return joined(std::string(" "), std::string("node"), std::string("      R(角位移)      "),
-                  std::string("                  U(水平线位移)            "), std::string("                V(竖向线位移)"));
+                  std::string("                  U(水平线位移)            "),
+                  std::string("                V(竖向线位移)"));
 }
 
 std::string list2Heading()
@@ -62,8 +62,7 @@ void appendRecords(std::string& out, const std::vector<std::string>& items, std:
 
 }  // namespace
 
-std::string resultsFileText(const std::vector<std::string>& list1Items,
-                            const std::vector<std::string>& list2Items)
+std::string resultsFileText(const std::vector<std::string>& list1Items, const std::vector<std::string>& list2Items)
 {
     std::string out;
     appendRecords(out, list1Items, list1Items.size());
@@ -95,8 +94,7 @@ std::optional<FileWriteError> writeResultsFile(const std::string& path, const st
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
-        if (ec || !fs::is_directory(folder, ec))
-        {
+        if (ec || !fs::is_directory(folder, ec)) {
             // A file in the folder's place (EEXIST) reads as a missing folder.
             const std::error_condition why = ec.default_error_condition();
             const bool known = ec && why.category() == std::generic_category() && why.value() != EEXIST;

@@ -26,8 +26,7 @@ std::string sectionLine(double member, double xp, double n, double m, double q);
 // 1..list1Items.size() (the node lines and one empty record) and List2 items
 // 1..list2Items.size()+1 (the section lines and two empty records), each as
 // a double quote, the text, a double quote, CR LF. Headings are not written.
-std::string resultsFileText(const std::vector<std::string>& list1Items,
-                            const std::vector<std::string>& list2Items);
+std::string resultsFileText(const std::vector<std::string>& list1Items, const std::vector<std::string>& list2Items);
 
 // The fixed results file: "D:\WTG1\STATES.text" on Windows, elsewhere
 // <home>/WTG1/STATES.text (home is the user's home folder, without a

@@ -17,8 +17,9 @@ using common::StepText;
 
 std::string num(std::size_t value) { return std::to_string(value); }
 
-const char* const kKindNames[9] = {"", "集中横向力", "横向均布荷载", "集中轴向力", "轴向均布荷载",
-                                   "线性分布横向荷载", "集中力偶", "轴向杆端力对", "杆端力偶对"};
+const char* const kKindNames[9] = {"",           "集中横向力",   "横向均布荷载",
+                                   "集中轴向力", "轴向均布荷载", "线性分布横向荷载",
+                                   "集中力偶",   "轴向杆端力对", "杆端力偶对"};
 
 // Unknown numbers as shown: a fixed end's numbers (0 or below) as 0.
 std::array<long, 6> shownNumbers(const long* lv)
@@ -57,8 +58,8 @@ void StepsReport::arrays(const FrameAnalysis& a)
         out.endLine();
     }
     out.line();
-    out.line("未知量个数 N = " + num(a.unknowns()) + "，半带宽 = " + num(a.band()) +
-             "（3 × 杆件两端结点号最大差 + 3，小端固定的杆件不计）");
+    out.line("未知量个数 N = " + num(a.unknowns()) + "，半带宽 = " + num(a.band())
+             + "（3 × 杆件两端结点号最大差 + 3，小端固定的杆件不计）");
 }
 
 void StepsReport::member(const FrameAnalysis& a)
@@ -69,9 +70,9 @@ void StepsReport::member(const FrameAnalysis& a)
     if (k == 1)
         out.heading("二、杆件刚度矩阵");
     out.line();
-    out.line("杆件 " + num(k) + "：结点 " + sig6(m.memberSmallEnd(k)) + " → " + sig6(m.memberLargeEnd(k)) +
-             "   L = " + sig6(a.length()) + "   cosα = " + sig6(a.cosine()) + "   sinα = " + sig6(a.sine()) +
-             "   EA = " + sig6(m.memberEA(k)) + "   EI = " + sig6(m.memberEI(k)));
+    out.line("杆件 " + num(k) + "：结点 " + sig6(m.memberSmallEnd(k)) + " → " + sig6(m.memberLargeEnd(k))
+             + "   L = " + sig6(a.length()) + "   cosα = " + sig6(a.cosine()) + "   sinα = " + sig6(a.sine())
+             + "   EA = " + sig6(m.memberEA(k)) + "   EI = " + sig6(m.memberEI(k)));
     const std::array<long, 6> lv = shownNumbers(a.locationVector());
     out.line("定位向量 λ = " + joined(lv) + "（两端的 R、U、V）");
     const std::vector<long> four = common::countingNumbers(4), six = common::countingNumbers(6);
@@ -95,8 +96,8 @@ void StepsReport::load(const FrameAnalysis& a, std::size_t l)
     if (records_.empty())
         out.heading("三、杆件荷载的固端力与等效结点荷载");
     out.line();
-    out.line("荷载 " + num(l) + "：杆件 " + num(a.currentMember()) + "，" + kKindNames[std::clamp(r.kind, 1L, 8L)] +
-             "（类型 " + std::to_string(r.kind) + "），P = " + sig6(r.P) + "，a = " + sig6(r.a));
+    out.line("荷载 " + num(l) + "：杆件 " + num(a.currentMember()) + "，" + kKindNames[std::clamp(r.kind, 1L, 8L)]
+             + "（类型 " + std::to_string(r.kind) + "），P = " + sig6(r.P) + "，a = " + sig6(r.a));
     out.vector("  固端力 (Mi, Ni, Qi, Mj, Nj, Qj)", std::span<const double>(r.fixedEnd.data() + 1, 6));
     out.vector("  等效结点荷载 (R, U, V 两端)", std::span<const double>(r.equivalent.data() + 1, 6));
     out.line("  定位向量 λ = " + joined(shownNumbers(r.lv.data())));
@@ -156,8 +157,8 @@ void StepsReport::memberEnds(const FrameAnalysis&, std::size_t k, const double* 
     if (k == 1)
         out.heading("七、杆件杆端力（由杆端位移得基本力 k̄AΔe，再加杆上荷载的作用）");
     out.line();
-    out.line("杆件 " + num(k) + "：基本力 N = " + sig6(basic[1]) + "，小端 M = " + sig6(basic[2]) + "，大端 M = " +
-             sig6(basic[3]) + "，横向力 = " + sig6(basic[4]));
+    out.line("杆件 " + num(k) + "：基本力 N = " + sig6(basic[1]) + "，小端 M = " + sig6(basic[2])
+             + "，大端 M = " + sig6(basic[3]) + "，横向力 = " + sig6(basic[4]));
     out.cell("", 10, false);
     for (const char* title : {"N", "M", "Q"})
         out.cell(title, common::kStepColumn);
@@ -174,7 +175,8 @@ void StepsReport::memberEnds(const FrameAnalysis&, std::size_t k, const double* 
 
 std::string StepsReport::text() const
 {
-    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine, {&numbering_, &members_, &loads_, &matrix_, &solution_, &forces_});
+    return common::joinedReport("计算过程（矩阵位移法）", kStepsSignLine,
+                                {&numbering_, &members_, &loads_, &matrix_, &solution_, &forces_});
 }
 
 }  // namespace framewizard::engine

@@ -24,7 +24,8 @@ inline constexpr std::size_t kFullMatrixLimit = 40;
 
 extern const char* const kStepsSignLine;
 
-class StepsReport final : public StepObserver {
+class StepsReport final : public StepObserver
+{
 public:
     void arrays(const FrameAnalysis& a) override;
     void member(const FrameAnalysis& a) override;

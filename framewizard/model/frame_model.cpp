@@ -18,7 +18,7 @@ std::optional<std::size_t> roundedIndex(double number)
 bool isWholeCount(double count)
 {
     return std::isfinite(count) && count >= 0 && count <= static_cast<double>(kMaxModelItems)
-        && std::floor(count) == count;
+           && std::floor(count) == count;
 }
 
 bool Series::set(std::size_t i, double v)
@@ -29,15 +29,11 @@ bool Series::set(std::size_t i, double v)
     return true;
 }
 
-void Series::resize(std::size_t count)
-{
-    values_.resize(count == 0 ? 0 : count + 1, 0.0);
-}
+void Series::resize(std::size_t count) { values_.resize(count == 0 ? 0 : count + 1, 0.0); }
 
 namespace {
 
-template <typename... Arrays>
-bool redimension(double count, Arrays&... arrays)
+template <typename... Arrays> bool redimension(double count, Arrays&... arrays)
 {
     const auto size = roundedIndex(count);
     if (!size)

@@ -33,7 +33,8 @@ std::optional<std::size_t> roundedIndex(double number);
 bool isWholeCount(double count);
 
 // A row of numbers addressed by 1..size(). Index 0 is never used.
-class Series {
+class Series
+{
 public:
     std::size_t size() const { return values_.empty() ? 0 : values_.size() - 1; }
     bool contains(std::size_t i) const { return i >= 1 && i <= size(); }
@@ -56,8 +57,8 @@ private:
 };
 
 // A table of Columns numbers per row, rows 1..rows(), columns 1..Columns.
-template <std::size_t Columns>
-class Table {
+template <std::size_t Columns> class Table
+{
 public:
     static constexpr std::size_t columns = Columns;
 

@@ -260,7 +260,7 @@ drawing::Diagram frameDiagram(const FramePictures& pictures, drawing::DiagramKin
         md.positiveSide = kind == drawing::DiagramKind::Moment ? -1 : 1;
         md.stations.reserve(mp.stations.size());
         for (const StationForces& s : mp.stations) {
-            const double v = kind == drawing::DiagramKind::Moment ? s.m
+            const double v = kind == drawing::DiagramKind::Moment  ? s.m
                              : kind == drawing::DiagramKind::Shear ? s.q
                                                                    : s.n;
             const bool label = kind == drawing::DiagramKind::Moment && (s.loadPoint || s.extreme);
@@ -289,8 +289,7 @@ std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures
 FramePictureSet::FramePictureSet(FrameAnalysis& solved)
     : structure_(frameStructure(solved.model())), loads_(frameLoads(solved.model())),
       results_(computeFramePictures(solved)), deformed_(frameDeformed(results_))
-{
-}
+{}
 
 drawing::Drawing FramePictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const
 {
@@ -298,9 +297,12 @@ drawing::Drawing FramePictureSet::build(drawing::PictureKind kind, const drawing
     switch (kind) {
     case K::StructureAndLoads: return drawing::drawStructure(structure_, loads_, options);
     case K::Deformed: return drawing::drawDeformed(structure_, deformed_, options);
-    case K::Moment: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Moment), options);
-    case K::Shear: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Shear), options);
-    case K::Axial: return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Axial), options);
+    case K::Moment:
+        return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Moment), options);
+    case K::Shear:
+        return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Shear), options);
+    case K::Axial:
+        return drawing::drawDiagram(structure_, frameDiagram(results_, drawing::DiagramKind::Axial), options);
     }
     return {};
 }

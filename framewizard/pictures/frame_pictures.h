@@ -30,10 +30,10 @@ using engine::FrameAnalysis;
 
 // Section forces at one station, in the sign convention of the results list.
 struct StationForces {
-    double x = 0;   // distance from the small end
-    double n = 0;   // axial force, tension positive
-    double m = 0;   // bending moment
-    double q = 0;   // shear force
+    double x = 0;            // distance from the small end
+    double n = 0;            // axial force, tension positive
+    double m = 0;            // bending moment
+    double q = 0;            // shear force
     bool loadPoint = false;  // at a concentrated force or couple
     bool extreme = false;    // an interior extreme of M (Q changes sign)
 };
@@ -48,7 +48,7 @@ struct LocalDeflection {
 struct MemberPicture {
     std::size_t member = 0;  // member number, 1..memberCount
     double length = 0;
-    double c = 0, s = 0;     // direction cosines
+    double c = 0, s = 0;  // direction cosines
     // Sorted by x. Both ends, both sides of every concentrated load and
     // couple (the value before, then the value after), the ends of every
     // distributed load, 16 equal steps and the interior extremes of M.
@@ -86,7 +86,8 @@ std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures
 // The five pictures of a solved frame, computed once from the analysis
 // (which must have run successfully) and kept: the set outlives the screen
 // that made it, and the model may be edited while the pictures are shown.
-class FramePictureSet final : public drawing::PictureSet {
+class FramePictureSet final : public drawing::PictureSet
+{
 public:
     explicit FramePictureSet(FrameAnalysis& solved);
     bool available(drawing::PictureKind) const override { return true; }

@@ -22,15 +22,9 @@ using namespace look;
 
 namespace {
 
-double lenient(const QLineEdit* field)
-{
-    return common::parseLenient(field->text().toStdString());
-}
+double lenient(const QLineEdit* field) { return common::parseLenient(field->text().toStdString()); }
 
-std::size_t indexOf(double item)
-{
-    return roundedIndex(item).value_or(0);
-}
+std::size_t indexOf(double item) { return roundedIndex(item).value_or(0); }
 
 // A push button whose caption wraps onto a second line when it is wider than
 // the button (the tall "返回荷载输入界面").
@@ -52,7 +46,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- Form10
 
@@ -68,17 +62,23 @@ Form10::Form10() : Screen(QStringLiteral("荷载输入"), 7425, 6240)
     QLabel* labels[4];
     QLineEdit* fields[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] = platform::makeLabel(this, QStringLiteral("Label%1").arg(i + 1), captions[i], 120,
-                                        labelRows[i], 5895, 495, labelStyle(labelFont(14.25)));
-        fields[i] = platform::makeField(this, QStringLiteral("Text%1").arg(i + 1), labels[i], 5160,
-                                        fieldRows[i], 1455, 615, fieldStyle());
+        labels[i] = platform::makeLabel(this, QStringLiteral("Label%1").arg(i + 1), captions[i], 120, labelRows[i],
+                                        5895, 495, labelStyle(labelFont(14.25)));
+        fields[i] = platform::makeField(this, QStringLiteral("Text%1").arg(i + 1), labels[i], 5160, fieldRows[i], 1455,
+                                        615, fieldStyle());
     }
-    Label1 = labels[0]; Label2 = labels[1]; Label3 = labels[2]; Label4 = labels[3];
-    Text1 = fields[0]; Text2 = fields[1]; Text3 = fields[2]; Text4 = fields[3];
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("下一 个"), 3480, 3960,
-                                    1335, 495, {.font = buttonFont()});
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确  定"), 5160, 3960,
-                                    1455, 495, {.font = buttonFont()});
+    Label1 = labels[0];
+    Label2 = labels[1];
+    Label3 = labels[2];
+    Label4 = labels[3];
+    Text1 = fields[0];
+    Text2 = fields[1];
+    Text3 = fields[2];
+    Text4 = fields[3];
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("下一 个"), 3480, 3960, 1335, 495,
+                                    {.font = buttonFont()});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("确  定"), 5160, 3960, 1455, 495,
+                                    {.font = buttonFont()});
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Text2);
@@ -115,8 +115,8 @@ void Form10::load()
 void Form10::jihuo()
 {
     const FrameModel& m = frameModel();
-    const bool filled = !Text1->text().isEmpty() && !Text2->text().isEmpty() && !Text3->text().isEmpty()
-                        && !Text4->text().isEmpty();
+    const bool filled =
+        !Text1->text().isEmpty() && !Text2->text().isEmpty() && !Text3->text().isEmpty() && !Text4->text().isEmpty();
     if (filled && m.loadCursor < m.loadCount) {
         Command2->setEnabled(true);
     } else if (filled) {
@@ -165,21 +165,21 @@ Form11::Form11() : Screen(QStringLiteral("验算截面数据"), 7335, 5175)
 {
     setObjectName(QStringLiteral("Form11"));
     Label3 = heading(this, QStringLiteral("Label3"), QStringLiteral("请输入截面信息"), 7320, 3480, kDarkGreen);
-    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("输入第1个截面所在单元编号:"), 120, 1560,
-                                 5655, 615, labelStyle(labelFont(14.25)));
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("输入第1个截面所在单元编号:"), 120,
+                                 1560, 5655, 615, labelStyle(labelFont(14.25)));
     Text1 = platform::makeField(this, QStringLiteral("Text1"), Label1, 4920, 1560, 1335, 615, fieldStyle());
-    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("输入第1个截面离小结号距离:"), 120, 2760,
-                                 5655, 615, labelStyle(labelFont(14.25)));
+    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("输入第1个截面离小结号距离:"), 120,
+                                 2760, 5655, 615, labelStyle(labelFont(14.25)));
     Text2 = platform::makeField(this, QStringLiteral("Text2"), Label2, 4920, 2760, 1335, 615, fieldStyle());
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("下一个"), 1800, 3720, 1215,
-                                    495, {.font = buttonFont()});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("下一个"), 1800, 3720, 1215, 495,
+                                    {.font = buttonFont()});
     Command3 = new WrappingButton(QStringLiteral("返回荷载输入界面"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setFont(buttonFont(14.25));
     Command3->setAutoDefault(false);
     place(Command3, 3240, 3600, 1455, 855);
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("计算输出"), 4920, 3720,
-                                    1455, 495, {.font = buttonFont()});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("计算输出"), 4920, 3720, 1455, 495,
+                                    {.font = buttonFont()});
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
@@ -254,4 +254,4 @@ void Form11::nextSection()
     Text1->setFocus();
 }
 
-} // namespace framewizard
+}  // namespace framewizard

@@ -13,40 +13,22 @@
 
 namespace framewizard::look {
 
-QString messageA()
-{
-    return QStringLiteral("wrong lettle ,输入数字，请重输！");
-}
+QString messageA() { return QStringLiteral("wrong lettle ,输入数字，请重输！"); }
 
-QString messageB()
-{
-    return QStringLiteral("wrong lettle,输入数字，请重输！");
-}
+QString messageB() { return QStringLiteral("wrong lettle,输入数字，请重输！"); }
 
-QFont labelFont(double points)
-{
-    return platform::font(QStringLiteral("楷体_GB2312"), points, true);
-}
+QFont labelFont(double points) { return platform::font(QStringLiteral("楷体_GB2312"), points, true); }
 
-QFont buttonFont(double points)
-{
-    return platform::font(QStringLiteral("隶书"), points, true);
-}
+QFont buttonFont(double points) { return platform::font(QStringLiteral("隶书"), points, true); }
 
-QFont fieldFont()
-{
-    return platform::font(QStringLiteral("宋体"), 18);
-}
+QFont fieldFont() { return platform::font(QStringLiteral("宋体"), 18); }
 
 platform::ControlStyle labelStyle(const QFont& font, const QColor& textColour)
 {
     return {.font = font, .textColour = textColour};
 }
 
-platform::ControlStyle fieldStyle()
-{
-    return {.font = fieldFont(), .background = QColor(Qt::white)};
-}
+platform::ControlStyle fieldStyle() { return {.font = fieldFont(), .background = QColor(Qt::white)}; }
 
 QLabel* heading(platform::Screen* screen, const QString& name, const QString& caption, int left, int width,
                 const QColor& colour)
@@ -64,16 +46,22 @@ QLabel* heading(platform::Screen* screen, const QString& name, const QString& ca
 bool isNumberKey(int key)
 {
     switch (key) {
-    case 8:                 // Backspace
-    case 13:                // Enter
-    case 16: case 17: case 18:  // Shift, Ctrl, Alt by themselves
-    case 45: case 46:       // Insert, Delete
-    case 69:                // E of an exponent
-    case 107: case 109: case 110:  // keypad + - .
-    case 187: case 189: case 190:  // = + / - _ / . >
+    case 8:   // Backspace
+    case 13:  // Enter
+    case 16:
+    case 17:
+    case 18:  // Shift, Ctrl, Alt by themselves
+    case 45:
+    case 46:  // Insert, Delete
+    case 69:  // E of an exponent
+    case 107:
+    case 109:
+    case 110:  // keypad + - .
+    case 187:
+    case 189:
+    case 190:  // = + / - _ / . >
         return true;
-    default:
-        return (key >= 48 && key <= 57) || (key >= 96 && key <= 105);
+    default: return (key >= 48 && key <= 57) || (key >= 96 && key <= 105);
     }
 }
 
@@ -97,4 +85,4 @@ void checkNumberKeys(QLineEdit* field, const QString& message, QWidget* successo
     });
 }
 
-} // namespace framewizard::look
+}  // namespace framewizard::look

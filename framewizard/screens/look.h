@@ -30,7 +30,7 @@ QString messageB();  // "wrong lettle,输入数字，请重输！"
 
 QFont labelFont(double points = 15.75);   // bold "楷体_GB2312"
 QFont buttonFont(double points = 15.75);  // bold "隶书"
-QFont fieldFont();                         // "宋体" 18 points
+QFont fieldFont();                        // "宋体" 18 points
 
 // Styles of the controls (platform/controls.h): labels in red unless told
 // otherwise, fields white in 18-point "宋体".
@@ -53,4 +53,4 @@ void checkNumberKeys(QLineEdit* field, const QString& message, QWidget* successo
 // True for the virtual-key codes a numeric field accepts.
 bool isNumberKey(int virtualKey);
 
-} // namespace framewizard::look
+}  // namespace framewizard::look

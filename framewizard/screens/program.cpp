@@ -13,7 +13,7 @@ QString& homeOverride()
     static QString folder;
     return folder;
 }
-} // namespace
+}  // namespace
 
 FrameModel& frameModel()
 {
@@ -21,15 +21,9 @@ FrameModel& frameModel()
     return model;
 }
 
-void setResultsHome(const QString& folder)
-{
-    homeOverride() = folder;
-}
+void setResultsHome(const QString& folder) { homeOverride() = folder; }
 
-QString resultsHome()
-{
-    return homeOverride().isEmpty() ? QDir::homePath() : homeOverride();
-}
+QString resultsHome() { return homeOverride().isEmpty() ? QDir::homePath() : homeOverride(); }
 
 QString resultsFilePath()
 {
@@ -39,4 +33,4 @@ QString resultsFilePath()
     return QString::fromStdString(engine::resultsFilePath(QDir::toNativeSeparators(QDir::homePath()).toStdString()));
 }
 
-} // namespace framewizard
+}  // namespace framewizard

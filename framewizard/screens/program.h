@@ -22,4 +22,4 @@ QString resultsHome();
 // the home folder; under the folder tests set on every system.
 QString resultsFilePath();
 
-} // namespace framewizard
+}  // namespace framewizard

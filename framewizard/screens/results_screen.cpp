@@ -7,9 +7,9 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "framewizard/engine/analysis.h"
-#include "framewizard/pictures/frame_pictures.h"
 #include "framewizard/engine/results_text.h"
 #include "framewizard/engine/steps.h"
+#include "framewizard/pictures/frame_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -60,32 +60,30 @@ std::vector<std::string> itemsOf(const QListWidget* list)
     return items;
 }
 
-} // namespace
+}  // namespace
 
 Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
 {
     setObjectName(QStringLiteral("Form5"));
-    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("请 看 计 算 结 果"), 10560, 360,
-                                 5055, 525, labelStyle(labelFont(26.25), kDarkGreen));
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("请 看 计 算 结 果"), 10560, 360, 5055,
+                                 525, labelStyle(labelFont(26.25), kDarkGreen));
     addRule(960 - 60)->setObjectName(QStringLiteral("Line1"));
     const platform::ControlStyle white{.background = QColor(Qt::white)};
-    List1 = platform::makeList(this, QStringLiteral("List1"), QStringLiteral("结点位移"),
-                               360, 960, 9855, 1500, white);
-    List2 = platform::makeList(this, QStringLiteral("List2"), QStringLiteral("截面内力"),
-                               360, 2640, 9855, 2040, white);
+    List1 = platform::makeList(this, QStringLiteral("List1"), QStringLiteral("结点位移"), 360, 960, 9855, 1500, white);
+    List2 = platform::makeList(this, QStringLiteral("List2"), QStringLiteral("截面内力"), 360, 2640, 9855, 2040, white);
     const QFont f = platform::font(QStringLiteral("黑体"), 12, true);
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920,
-                                    1455, 375, {.font = f});
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920,
-                                    1335, 375, {.font = f});
-    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920,
-                                    1335, 375, {.font = f});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("下 一 步"), 480, 4920, 1455, 375,
+                                    {.font = f});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("上 一 步"), 2160, 4920, 1335, 375,
+                                    {.font = f});
+    Command3 = platform::makeButton(this, QStringLiteral("Command3"), QStringLiteral("文件输出"), 3720, 4920, 1335, 375,
+                                    {.font = f});
     // In the free space right of "文件输出", at the same spacing.
-    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("图形显示"), 5280, 4920,
-                                    1335, 375, {.font = f});
+    Command4 = platform::makeButton(this, QStringLiteral("Command4"), QStringLiteral("图形显示"), 5280, 4920, 1335, 375,
+                                    {.font = f});
     // Next on the same row and at the same spacing.
-    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("计算过程"), 6840, 4920,
-                                    1335, 375, {.font = f});
+    Command5 = platform::makeButton(this, QStringLiteral("Command5"), QStringLiteral("计算过程"), 6840, 4920, 1335, 375,
+                                    {.font = f});
     setTabOrder(List2, List1);
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
@@ -195,4 +193,4 @@ void Form5::writeFile()
         platform::dialogs().message(platform::fileFailureText(path, error->failure, error->oldFileKept));
 }
 
-} // namespace framewizard
+}  // namespace framewizard

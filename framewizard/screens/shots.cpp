@@ -7,21 +7,21 @@
 
 #include "platform/dialogs.h"
 #include "platform/picturescreen.h"
-#include "platform/stepsscreen.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/scrolling.h"
+#include "platform/stepsscreen.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -69,8 +69,7 @@ void fillPortalFrame()
     }
 }
 
-template <class T>
-bool shoot(const QString& folder, const QString& name, void (*fill)(T*) = nullptr)
+template <class T> bool shoot(const QString& folder, const QString& name, void (*fill)(T*) = nullptr)
 {
     T* screen = platform::open<T>();
     if (!screen)
@@ -83,12 +82,11 @@ bool shoot(const QString& folder, const QString& name, void (*fill)(T*) = nullpt
         screen->setLeft(heading->label(), screen->clientWidth() - screen->widthOf(heading->label()) - 240);
     }
     QApplication::processEvents();
-    const bool ok = platform::saveScreenshot(screen, folder + QStringLiteral("/framewizard_") + name
-                                                         + QStringLiteral(".png"));
+    const bool ok =
+        platform::saveScreenshot(screen, folder + QStringLiteral("/framewizard_") + name + QStringLiteral(".png"));
     platform::hide(screen);
     return ok;
 }
-
 
 // A frame of three bays of 6 and four storeys of 3.5, bases clamped, with
 // loads of every kind and one section.
@@ -112,7 +110,10 @@ void fillStoreys()
             m.nodeX(std::size_t(level * perLevel + i + 1)) = 6.0 * i;
             m.nodeY(std::size_t(level * perLevel + i + 1)) = 3.5 * level;
         }
-    struct Load { int member; double p, a, code; };
+    struct Load {
+        int member;
+        double p, a, code;
+    };
     std::vector<Load> loads;
     int k = 0;
     for (int level = 1; level <= storeys; ++level) {
@@ -169,8 +170,8 @@ bool shootPictures(const QString& folder, const QString& prefix, bool page)
     for (int i = 0; i < platform::kPictureKinds; ++i) {
         pictures->choose(platform::PictureKind(i));
         QApplication::processEvents();
-        ok &= platform::saveScreenshot(pictures, QStringLiteral("%1/framewizard_%2_%3.png")
-                                                     .arg(folder, prefix, QLatin1String(names[i])));
+        ok &= platform::saveScreenshot(
+            pictures, QStringLiteral("%1/framewizard_%2_%3.png").arg(folder, prefix, QLatin1String(names[i])));
     }
     if (page) {
         pictures->choose(platform::PictureKind::Moment);
@@ -183,16 +184,17 @@ bool shootPictures(const QString& folder, const QString& prefix, bool page)
         }
         ok &= sheet.save(QStringLiteral("%1/framewizard_%2_page.png").arg(folder, prefix));
         for (const char* suffix : {"png", "svg", "pdf"})
-            ok &= platform::savePicture(pictures->view()->drawing(),
-                                        QStringLiteral("%1/framewizard_%2_saved.%3").arg(folder, prefix, QLatin1String(suffix)),
-                                        pictures->title());
+            ok &= platform::savePicture(
+                pictures->view()->drawing(),
+                QStringLiteral("%1/framewizard_%2_saved.%3").arg(folder, prefix, QLatin1String(suffix)),
+                pictures->title());
     }
     platform::hide(pictures);
     platform::hide(results);
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -213,37 +215,43 @@ int main(int argc, char* argv[])
 
     bool ok = true;
     ok &= shoot<Form1>(folder, QStringLiteral("Form1"));
-    ok &= shoot<Form2>(folder, QStringLiteral("Form2"), +[](Form2* f) {
-        f->Text1->setText(QStringLiteral("4"));
-        f->Text2->setText(QStringLiteral("2"));
-        f->Text3->setText(QStringLiteral("3"));
-        f->Text4->setText(QStringLiteral("3"));
-        f->Text5->setText(QStringLiteral("5"));
-    });
-    ok &= shoot<Form3>(folder, QStringLiteral("Form3"), +[](Form3* f) {
-        f->Text1->setText(QStringLiteral("0"));
-        f->Text2->setText(QStringLiteral("0"));
-    });
+    ok &= shoot<Form2>(
+        folder, QStringLiteral("Form2"), +[](Form2* f) {
+            f->Text1->setText(QStringLiteral("4"));
+            f->Text2->setText(QStringLiteral("2"));
+            f->Text3->setText(QStringLiteral("3"));
+            f->Text4->setText(QStringLiteral("3"));
+            f->Text5->setText(QStringLiteral("5"));
+        });
+    ok &= shoot<Form3>(
+        folder, QStringLiteral("Form3"), +[](Form3* f) {
+            f->Text1->setText(QStringLiteral("0"));
+            f->Text2->setText(QStringLiteral("0"));
+        });
     ok &= shoot<Form4>(folder, QStringLiteral("Form4"));
-    ok &= shoot<form6>(folder, QStringLiteral("form6"), +[](form6* f) {
-        f->Text1->setText(QStringLiteral("1"));
-        f->Text2->setText(QStringLiteral("3"));
-    });
+    ok &= shoot<form6>(
+        folder, QStringLiteral("form6"), +[](form6* f) {
+            f->Text1->setText(QStringLiteral("1"));
+            f->Text2->setText(QStringLiteral("3"));
+        });
     ok &= shoot<Form7>(folder, QStringLiteral("Form7"));
-    ok &= shoot<Form8>(folder, QStringLiteral("Form8"), +[](Form8* f) {
-        f->Text1->setText(QStringLiteral("1E6"));
-        f->Text2->setText(QStringLiteral("1E4"));
-    });
+    ok &= shoot<Form8>(
+        folder, QStringLiteral("Form8"), +[](Form8* f) {
+            f->Text1->setText(QStringLiteral("1E6"));
+            f->Text2->setText(QStringLiteral("1E4"));
+        });
     ok &= shoot<Form9>(folder, QStringLiteral("Form9"));
-    ok &= shoot<Form10>(folder, QStringLiteral("Form10"), +[](Form10* f) {
-        f->Text1->setText(QStringLiteral("2"));
-        f->Text2->setText(QStringLiteral("10"));
-        f->Text3->setText(QStringLiteral("6"));
-    });
-    ok &= shoot<Form11>(folder, QStringLiteral("Form11"), +[](Form11* f) {
-        f->Text1->setText(QStringLiteral("2"));
-        f->Text2->setText(QStringLiteral("3"));
-    });
+    ok &= shoot<Form10>(
+        folder, QStringLiteral("Form10"), +[](Form10* f) {
+            f->Text1->setText(QStringLiteral("2"));
+            f->Text2->setText(QStringLiteral("10"));
+            f->Text3->setText(QStringLiteral("6"));
+        });
+    ok &= shoot<Form11>(
+        folder, QStringLiteral("Form11"), +[](Form11* f) {
+            f->Text1->setText(QStringLiteral("2"));
+            f->Text2->setText(QStringLiteral("3"));
+        });
     ok &= shoot<Form5>(folder, QStringLiteral("Form5"));
     ok &= shoot<Form12>(folder, QStringLiteral("Form12"));
     // "图形显示" on the results screen: each of the five pictures of the

@@ -39,24 +39,24 @@ Form1::Form1() : Screen(QStringLiteral("启动窗口"), 7380, 5820)
 {
     registerPictures();
     setObjectName(QStringLiteral("Form1"));
-    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("  欢迎使用   Caldrin"), 7320,
-                                 240, 3405, 1245, labelStyle(labelFont(26.25), kRed));
+    Label1 = platform::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("  欢迎使用   Caldrin"), 7320, 240,
+                                 3405, 1245, labelStyle(labelFont(26.25), kRed));
     Label1->setWordWrap(true);  // the welcome on one line, the name on the next
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(QPixmap(QStringLiteral(":/framewizard/form1.jpg")));
     Picture1->setScaledContents(true);
     place(Picture1, 240, 1560, 6855, 2175);
-    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("版本 Version1.0"), 240, 4050,
-                                 3000, 400, labelStyle(buttonFont(14.25), Qt::black));
+    Label2 = platform::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("版本 Version1.0"), 240, 4050, 3000,
+                                 400, labelStyle(buttonFont(14.25), Qt::black));
     Label2->adjustSize();
-    Label3 = platform::makeLabel(this, QStringLiteral("Label3"), QStringLiteral("结构力学教学组 编制"), 240, 4530,
-                                 5000, 400, labelStyle(buttonFont(14.25), Qt::black));
+    Label3 = platform::makeLabel(this, QStringLiteral("Label3"), QStringLiteral("结构力学教学组 编制"), 240, 4530, 5000,
+                                 400, labelStyle(buttonFont(14.25), Qt::black));
     Label3->adjustSize();
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("退出程序"), 3240, 4320,
-                                    1695, 615, {.font = buttonFont(15.75)});
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("进入程序"), 5400, 4320,
-                                    1695, 615, {.font = buttonFont(15.75)});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("退出程序"), 3240, 4320, 1695, 615,
+                                    {.font = buttonFont(15.75)});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("进入程序"), 5400, 4320, 1695, 615,
+                                    {.font = buttonFont(15.75)});
     setTabOrder(Command1, Command2);
     applyBackground();
     Timer1 = scrollHeading(Label1, 300);
@@ -83,30 +83,37 @@ bool countInRange(double value, double smallest)
     return std::isfinite(value) && value == std::floor(value) && value >= smallest && value <= kLargestCount;
 }
 
-} // namespace
+}  // namespace
 
 Form2::Form2() : Screen(QStringLiteral("原始数据输入"), 8880, 5925)
 {
     setObjectName(QStringLiteral("Form2"));
-    Label6 = heading(this, QStringLiteral("Label6"), QStringLiteral("请 输 入 基 本 参 数"), 7440, 5175,
-                     kHeadingGreen);
+    Label6 = heading(this, QStringLiteral("Label6"), QStringLiteral("请 输 入 基 本 参 数"), 7440, 5175, kHeadingGreen);
     const QString captions[5] = {QStringLiteral("结点总数:"), QStringLiteral("固定结点数:"),
                                  QStringLiteral("杆件单元数:"), QStringLiteral("荷载总数:"),
                                  QStringLiteral("截面总数:")};
     const int rows[5] = {1320, 2160, 3000, 3840, 4680};
     QLabel* labels[5];
     for (int i = 0; i < 5; ++i) {
-        labels[i] = platform::makeLabel(this, QStringLiteral("Label%1").arg(i + 1), captions[i], 960, rows[i],
-                                        2640, 495, labelStyle(labelFont(18)));
-        fields_[i] = platform::makeField(this, QStringLiteral("Text%1").arg(i + 1), labels[i], 3720, rows[i],
-                                         1575, 495, fieldStyle());
+        labels[i] = platform::makeLabel(this, QStringLiteral("Label%1").arg(i + 1), captions[i], 960, rows[i], 2640,
+                                        495, labelStyle(labelFont(18)));
+        fields_[i] = platform::makeField(this, QStringLiteral("Text%1").arg(i + 1), labels[i], 3720, rows[i], 1575, 495,
+                                         fieldStyle());
     }
-    Label1 = labels[0]; Label2 = labels[1]; Label3 = labels[2]; Label4 = labels[3]; Label5 = labels[4];
-    Text1 = fields_[0]; Text2 = fields_[1]; Text3 = fields_[2]; Text4 = fields_[3]; Text5 = fields_[4];
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("确  定"), 6120, 1320,
-                                    1815, 495, {.font = buttonFont(15.75)});
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("清  除"), 6075, 2220,
-                                    1860, 435, {.font = buttonFont(15.75)});
+    Label1 = labels[0];
+    Label2 = labels[1];
+    Label3 = labels[2];
+    Label4 = labels[3];
+    Label5 = labels[4];
+    Text1 = fields_[0];
+    Text2 = fields_[1];
+    Text3 = fields_[2];
+    Text4 = fields_[3];
+    Text5 = fields_[4];
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("确  定"), 6120, 1320, 1815, 495,
+                                    {.font = buttonFont(15.75)});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("清  除"), 6075, 2220, 1860, 435,
+                                    {.font = buttonFont(15.75)});
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
     setTabOrder(Text3, Text4);
@@ -171,15 +178,14 @@ void Form2::accept()
 
     // Counts the later screens cannot serve are refused here, naming the field;
     // the texts stay so that the user only corrects the one count.
-    struct Rule
-    {
+    struct Rule {
         QLineEdit* field;
         double value;
         double smallest;
         const char* name;
     };
     const Rule rules[] = {
-        {Text1, m.nodeCount, 1, "结点总数"},   {Text2, m.fixedNodeCount, 1, "固定结点数"},
+        {Text1, m.nodeCount, 1, "结点总数"},     {Text2, m.fixedNodeCount, 1, "固定结点数"},
         {Text3, m.memberCount, 1, "杆件单元数"}, {Text4, m.loadCount, 1, "荷载总数"},
         {Text5, m.sectionCount, 1, "截面总数"},
     };
@@ -219,10 +225,10 @@ Form12::Form12() : Screen(QStringLiteral("程序结束"), 8685, 6345)
     Picture1->setPixmap(QPixmap(QStringLiteral(":/framewizard/form12.jpg")));
     Picture1->setScaledContents(true);
     place(Picture1, 0, -120, 8700, 4980);
-    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("返回程序"), 6600, 5160,
-                                    1695, 495, {.font = buttonFont(18)});
-    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("退出程序"), 6600, 5760,
-                                    1695, 495, {.font = buttonFont(18)});
+    Command1 = platform::makeButton(this, QStringLiteral("Command1"), QStringLiteral("返回程序"), 6600, 5160, 1695, 495,
+                                    {.font = buttonFont(18)});
+    Command2 = platform::makeButton(this, QStringLiteral("Command2"), QStringLiteral("退出程序"), 6600, 5760, 1695, 495,
+                                    {.font = buttonFont(18)});
     setTabOrder(Command1, Command2);
     applyBackground();
 
@@ -248,4 +254,4 @@ Form12::Form12() : Screen(QStringLiteral("程序结束"), 8685, 6345)
     connect(Command2, &QPushButton::clicked, this, [] { platform::endProgram(); });
 }
 
-} // namespace framewizard
+}  // namespace framewizard

@@ -68,11 +68,16 @@ public:
     void jihuo();
 
     QLabel* Label6;
-    QLabel* Label1; QLineEdit* Text1;  // nodes
-    QLabel* Label2; QLineEdit* Text2;  // fixed nodes
-    QLabel* Label3; QLineEdit* Text3;  // members
-    QLabel* Label4; QLineEdit* Text4;  // loads
-    QLabel* Label5; QLineEdit* Text5;  // check sections
+    QLabel* Label1;
+    QLineEdit* Text1;  // nodes
+    QLabel* Label2;
+    QLineEdit* Text2;  // fixed nodes
+    QLabel* Label3;
+    QLineEdit* Text3;  // members
+    QLabel* Label4;
+    QLineEdit* Text4;  // loads
+    QLabel* Label5;
+    QLineEdit* Text5;       // check sections
     QPushButton* Command2;  // "确  定"
     QPushButton* Command1;  // "清  除"
     platform::ScrollingHeading* Timer1;
@@ -112,8 +117,8 @@ protected:
     virtual double cursor() const = 0;
     virtual void setCursor(double value) = 0;
     virtual void store(double first, double second) = 0;  // at the cursor
-    virtual void openNext() = 0;   // after "确 定"
-    virtual void openCheck() = 0;  // after "输入检查"
+    virtual void openNext() = 0;                          // after "确 定"
+    virtual void openCheck() = 0;                         // after "输入检查"
 
 private:
     void storeCurrent();
@@ -126,6 +131,7 @@ class Form3 final : public PairEntryScreen
     Q_OBJECT
 public:
     Form3();
+
 protected:
     void redimension() override;
     double count() const override;
@@ -141,6 +147,7 @@ class form6 final : public PairEntryScreen
     Q_OBJECT
 public:
     form6();
+
 protected:
     void redimension() override;
     double count() const override;
@@ -156,6 +163,7 @@ class Form8 final : public PairEntryScreen
     Q_OBJECT
 public:
     Form8();
+
 protected:
     void redimension() override;
     double count() const override;
@@ -214,6 +222,7 @@ class Form4 final : public CheckScreen
     Q_OBJECT
 public:
     Form4();
+
 protected:
     double count() const override;
     double cursor() const override;
@@ -231,6 +240,7 @@ class Form7 final : public CheckScreen
     Q_OBJECT
 public:
     Form7();
+
 protected:
     double count() const override;
     double cursor() const override;
@@ -248,6 +258,7 @@ class Form9 final : public CheckScreen
     Q_OBJECT
 public:
     Form9();
+
 protected:
     double count() const override;
     double cursor() const override;
@@ -271,10 +282,14 @@ public:
     void jihuo();
 
     QLabel* Label5;
-    QLabel* Label1; QLineEdit* Text1;  // member
-    QLabel* Label2; QLineEdit* Text2;  // magnitude
-    QLabel* Label3; QLineEdit* Text3;  // distance from the small end
-    QLabel* Label4; QLineEdit* Text4;  // type code
+    QLabel* Label1;
+    QLineEdit* Text1;  // member
+    QLabel* Label2;
+    QLineEdit* Text2;  // magnitude
+    QLabel* Label3;
+    QLineEdit* Text3;  // distance from the small end
+    QLabel* Label4;
+    QLineEdit* Text4;       // type code
     QPushButton* Command2;  // "下一 个"
     QPushButton* Command1;  // "确  定"
     platform::ScrollingHeading* Timer1;
@@ -295,8 +310,10 @@ public:
     void jihuo();
 
     QLabel* Label3;
-    QLabel* Label1; QLineEdit* Text1;  // member
-    QLabel* Label2; QLineEdit* Text2;  // XP
+    QLabel* Label1;
+    QLineEdit* Text1;  // member
+    QLabel* Label2;
+    QLineEdit* Text2;       // XP
     QPushButton* Command2;  // "下一个"
     QPushButton* Command3;  // "返回荷载输入界面"
     QPushButton* Command1;  // "计算输出"
@@ -318,8 +335,8 @@ public:
     void load() override;
 
     QLabel* Label1;
-    QListWidget* List1;  // node displacements
-    QListWidget* List2;  // section forces
+    QListWidget* List1;     // node displacements
+    QListWidget* List2;     // section forces
     QPushButton* Command1;  // "下 一 步"
     QPushButton* Command2;  // "上 一 步"
     QPushButton* Command3;  // "文件输出"
@@ -357,4 +374,4 @@ public:
     QTimer* Timer1;         // 500 ms, no action
 };
 
-} // namespace framewizard
+}  // namespace framewizard

@@ -73,9 +73,11 @@ TEST(BandSolver, VectorPathGivesThePlainBits)
 {
     if (!vectorPathAvailable())
         GTEST_SKIP() << "no AVX2 on this processor: only the plain path runs";
-    struct Size { std::size_t n, b; };
-    const Size sizes[] = {{1, 1}, {3, 3}, {5, 3}, {7, 2}, {9, 6}, {13, 9}, {40, 36}, {97, 12}, {300, 36},
-                          {1000, 96}, {211, 97}, {64, 100}};
+    struct Size {
+        std::size_t n, b;
+    };
+    const Size sizes[] = {{1, 1},   {3, 3},   {5, 3},    {7, 2},     {9, 6},    {13, 9},
+                          {40, 36}, {97, 12}, {300, 36}, {1000, 96}, {211, 97}, {64, 100}};
     unsigned seed = 1;
     for (const Size& s : sizes) {
         for (bool skipZero : {false, true}) {
@@ -137,7 +139,9 @@ TEST(BandSolver, SubstituteSolvesAnotherRightHandSideWithTheReducedBand)
     // Solving G with the band F left reduced equals solving G from the start,
     // also for a G whose first rows are 0 (they are skipped) and on a band
     // wider than the matrix.
-    struct Size { std::size_t n, b; };
+    struct Size {
+        std::size_t n, b;
+    };
     for (const Size s : {Size{1, 1}, Size{9, 4}, Size{300, 36}, Size{20, 40}}) {
         SCOPED_TRACE(testing::Message() << "n " << s.n << " b " << s.b);
         std::vector<double> K, F, G, unused;

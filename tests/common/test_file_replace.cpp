@@ -44,13 +44,14 @@ void makeReadOnly(const fs::path& path)
                     fs::perm_options::remove);
 }
 
-class FileReplacement : public ::testing::Test {
+class FileReplacement : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("file_replace_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+                 / ("file_replace_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -12,8 +12,13 @@ TEST(StepText, NumbersToSixSignificantDigits)
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.0, "0"}, {-0.0, "0"}, {1.0 / 3, "0.333333"}, {-2.5e-7, "-2.5e-07"},
-                 {1234567, "1.23457e+06"}, {15000, "15000"}, {-0.00266667, "-0.00266667"}};
+    } cases[] = {{0.0, "0"},
+                 {-0.0, "0"},
+                 {1.0 / 3, "0.333333"},
+                 {-2.5e-7, "-2.5e-07"},
+                 {1234567, "1.23457e+06"},
+                 {15000, "15000"},
+                 {-0.00266667, "-0.00266667"}};
     for (const auto& c : cases)
         EXPECT_EQ(sig6(c.value), c.text) << c.value;
 }
@@ -31,14 +36,13 @@ TEST(StepText, MatrixHasNumberedRowsAndColumnsInBlocks)
     StepText out;
     const std::vector<long> rows{0, 4}, columns{1, 2, 3, 4, 5, 6, 7};
     out.matrix("K：", rows, columns, [](std::size_t i, std::size_t j) { return double(10 * i + j); });
-    EXPECT_EQ(out.text(),
-              "K：\n"
-              "                  [1]          [2]          [3]          [4]          [5]          [6]\n"
-              "     [0]            0            1            2            3            4            5\n"
-              "     [4]           10           11           12           13           14           15\n"
-              "                  [7]\n"
-              "     [0]            6\n"
-              "     [4]           16\n");
+    EXPECT_EQ(out.text(), "K：\n"
+                          "                  [1]          [2]          [3]          [4]          [5]          [6]\n"
+                          "     [0]            0            1            2            3            4            5\n"
+                          "     [4]           10           11           12           13           14           15\n"
+                          "                  [7]\n"
+                          "     [0]            6\n"
+                          "     [4]           16\n");
 }
 
 TEST(StepText, ColumnsLineUpAfterChineseText)

@@ -62,14 +62,35 @@ TEST(ValueText, FourSignificantDigitsNeverMinusZero)
         double value;
         const char* text;
     } cases[] = {
-        {25.2151, "25.22"},     {-9.6871, "-9.687"},     {22.5, "22.5"},         {0, "0"},
-        {-0.0, "0"},           {-1e-20, "-1E-20"},      {0.5, "0.5"},           {60, "60"},
+        {25.2151, "25.22"},
+        {-9.6871, "-9.687"},
+        {22.5, "22.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-1e-20, "-1E-20"},
+        {0.5, "0.5"},
+        {60, "60"},
         // Positional with every integer digit up to 999,999; exponent form from a million.
-        {1234567, "1.235E+06"}, {99999.5, "100000"}, {9999.5, "10000"},     {12345, "12345"}, {9999.4, "9999"},
-        {123456, "123456"},    {1234.56, "1235"},       {12345.6, "12346"},     {-14380.2, "-14380"},
-        {999949.4, "999949"},  {999950, "1E+06"},       {-2.5e6, "-2.5E+06"},
-        {0.001, "0.001"},      {0.00099996, "0.001"},   {-0.00012346, "-1.235E-04"}, {0.0022596, "0.00226"},
-        {-0.00004999999, "-5E-05"}, {1e300, "1E+300"},  {-31.754, "-31.75"},    {1, "1"},
+        {1234567, "1.235E+06"},
+        {99999.5, "100000"},
+        {9999.5, "10000"},
+        {12345, "12345"},
+        {9999.4, "9999"},
+        {123456, "123456"},
+        {1234.56, "1235"},
+        {12345.6, "12346"},
+        {-14380.2, "-14380"},
+        {999949.4, "999949"},
+        {999950, "1E+06"},
+        {-2.5e6, "-2.5E+06"},
+        {0.001, "0.001"},
+        {0.00099996, "0.001"},
+        {-0.00012346, "-1.235E-04"},
+        {0.0022596, "0.00226"},
+        {-0.00004999999, "-5E-05"},
+        {1e300, "1E+300"},
+        {-31.754, "-31.75"},
+        {1, "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(valueText(c.value), c.text) << c.value;
@@ -77,10 +98,10 @@ TEST(ValueText, FourSignificantDigitsNeverMinusZero)
 
 TEST(Magnification, RoundNumberNearATenthOfTheSize)
 {
-    EXPECT_DOUBLE_EQ(magnification(10, 0.01), 100);     // exactly a tenth
-    EXPECT_DOUBLE_EQ(magnification(10, 0.03), 50);      // 33.3 -> 50 (nearer on a log scale than 20)
-    EXPECT_DOUBLE_EQ(magnification(6, 0.0023), 200);    // 261 -> 200
-    EXPECT_DOUBLE_EQ(magnification(10, 0), 0);          // nothing moves
+    EXPECT_DOUBLE_EQ(magnification(10, 0.01), 100);   // exactly a tenth
+    EXPECT_DOUBLE_EQ(magnification(10, 0.03), 50);    // 33.3 -> 50 (nearer on a log scale than 20)
+    EXPECT_DOUBLE_EQ(magnification(6, 0.0023), 200);  // 261 -> 200
+    EXPECT_DOUBLE_EQ(magnification(10, 0), 0);        // nothing moves
     EXPECT_DOUBLE_EQ(magnification(10, 1e-300), magnification(10, 1e-300));
 }
 
@@ -304,7 +325,8 @@ TEST(Deformed, MagnifiedShapeWithItsNote)
     const Drawing d = drawDeformed(s, dm);
     // Largest displacement 0.016 on a size of 4: 25 -> a round 20.
     EXPECT_EQ(labelsWith(d, "放大系数 ×20").size(), 1u);
-    const auto deformed = std::find_if(d.lines.begin(), d.lines.end(), [](const Polyline& p) { return p.ink == Ink::Deformed; });
+    const auto deformed =
+        std::find_if(d.lines.begin(), d.lines.end(), [](const Polyline& p) { return p.ink == Ink::Deformed; });
     ASSERT_NE(deformed, d.lines.end());
     EXPECT_NEAR(deformed->points.back().y, -0.016 * 20, 1e-12);
     EXPECT_NEAR(deformed->points.back().x, 4, 1e-12);

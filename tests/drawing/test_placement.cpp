@@ -23,8 +23,8 @@ namespace {
 
 bool crosses(const Box& b, Point p, Point q)
 {
-    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.bottom ||
-        std::min(p.y, q.y) > b.top)
+    if (std::max(p.x, q.x) < b.left || std::min(p.x, q.x) > b.right || std::max(p.y, q.y) < b.bottom
+        || std::min(p.y, q.y) > b.top)
         return false;
     for (int i = 0; i <= 400; ++i) {
         const double f = i / 400.0;
@@ -77,10 +77,13 @@ Diagram momentsOf(const Structure& s)
     Diagram m{DiagramKind::Moment, {}};
     for (std::size_t k = 0; k < s.members.size(); ++k) {
         const double a = 3101.1 + 17.3 * static_cast<double>(k), b = -188.23 - 5.1 * static_cast<double>(k);
-        m.members.push_back({k, {{0, a}, {std::hypot(s.members[k].end.x - s.members[k].start.x,
-                                                      s.members[k].end.y - s.members[k].start.y) / 2, (a + b) / 3},
-                                 {std::hypot(s.members[k].end.x - s.members[k].start.x,
-                                             s.members[k].end.y - s.members[k].start.y), b}}, -1});
+        m.members.push_back(
+            {k,
+             {{0, a},
+              {std::hypot(s.members[k].end.x - s.members[k].start.x, s.members[k].end.y - s.members[k].start.y) / 2,
+               (a + b) / 3},
+              {std::hypot(s.members[k].end.x - s.members[k].start.x, s.members[k].end.y - s.members[k].start.y), b}},
+             -1});
     }
     return m;
 }
@@ -256,8 +259,7 @@ TEST(Sides, AContinuousBeamNumberedEitherWayGivesTheSameShearAndAxialPictures)
     for (DiagramKind kind : {DiagramKind::Shear, DiagramKind::Axial}) {
         auto drawOne = [&](bool reversed) {
             Structure s;
-            s.members = {{{0, 0}, {6, 0}, 1},
-                         reversed ? Member{{12, 0}, {6, 0}, 2} : Member{{6, 0}, {12, 0}, 2}};
+            s.members = {{{0, 0}, {6, 0}, 1}, reversed ? Member{{12, 0}, {6, 0}, 2} : Member{{6, 0}, {12, 0}, 2}};
             Diagram d{kind, {}};
             d.members.push_back({0, {{0, 3}, {6, 3}}, 1});
             MemberDiagram md{1, {}, 1};

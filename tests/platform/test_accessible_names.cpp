@@ -28,11 +28,7 @@ namespace {
 
 using Opener = platform::Screen* (*)();
 
-template <class T>
-platform::Screen* opener()
-{
-    return platform::open<T>();
-}
+template <class T> platform::Screen* opener() { return platform::open<T>(); }
 
 // What a screen reader announces for `widget`.
 QString spokenName(QWidget* widget)
@@ -93,7 +89,7 @@ void fillProject()
     QVERIFY(!frameproject::DimensionTables(m));
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Opener)
 

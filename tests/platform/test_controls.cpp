@@ -33,7 +33,7 @@ QStringList partNames(QWidget* control)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 class TestControls : public QObject
 {
@@ -48,8 +48,8 @@ private slots:
     {
         Blank screen;
         const QFont kai = platform::font(QStringLiteral("楷体_GB2312"), 15.75, true);
-        QLabel* label = platform::makeLabel(&screen, QStringLiteral("Label1"), QStringLiteral("结点总数"), 960,
-                                            720, 2640, 495, {.font = kai, .textColour = QColor(255, 0, 0)});
+        QLabel* label = platform::makeLabel(&screen, QStringLiteral("Label1"), QStringLiteral("结点总数"), 960, 720,
+                                            2640, 495, {.font = kai, .textColour = QColor(255, 0, 0)});
         QLineEdit* field = platform::makeField(&screen, QStringLiteral("Text1"), label, 3720, 720, 1575, 495);
 
         QCOMPARE(label->objectName(), QStringLiteral("Label1"));
@@ -82,8 +82,8 @@ private slots:
         QFETCH(platform::ComboEntry, entry);
         QFETCH(int, editFields);
         Blank screen;
-        QLabel* label = platform::makeLabel(&screen, QStringLiteral("Label1"), QStringLiteral("结点数"), 405, 270,
-                                            900, 330);
+        QLabel* label =
+            platform::makeLabel(&screen, QStringLiteral("Label1"), QStringLiteral("结点数"), 405, 270, 900, 330);
         QComboBox* combo =
             platform::makeCombo(&screen, QStringLiteral("Combo1"), label, 1350, 270, 1365, 330, {}, entry);
 
@@ -105,8 +105,8 @@ private slots:
     void listIsNamedWithItsScrollBars()
     {
         Blank screen;
-        QListWidget* list = platform::makeList(&screen, QStringLiteral("List1"), QStringLiteral("截面内力"), 360,
-                                               960, 4000, 1500, {.background = QColor(Qt::white)});
+        QListWidget* list = platform::makeList(&screen, QStringLiteral("List1"), QStringLiteral("截面内力"), 360, 960,
+                                               4000, 1500, {.background = QColor(Qt::white)});
         QCOMPARE(list->accessibleName(), QStringLiteral("截面内力"));
         QCOMPARE(list->palette().color(QPalette::Base), QColor(Qt::white));
         QVERIFY(list->verticalScrollBar());
@@ -118,8 +118,8 @@ private slots:
     void typedTextNeverJoinsTheList()
     {
         Blank screen;
-        QComboBox* combo = platform::makeCombo(&screen, QStringLiteral("Combo1"), QStringLiteral("结点数"), 1350,
-                                               270, 1365, 330, {}, platform::ComboEntry::Typed);
+        QComboBox* combo = platform::makeCombo(&screen, QStringLiteral("Combo1"), QStringLiteral("结点数"), 1350, 270,
+                                               1365, 330, {}, platform::ComboEntry::Typed);
         combo->addItems({QStringLiteral("2"), QStringLiteral("3")});
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -136,8 +136,8 @@ private slots:
     void buttonAndLabelStyle()
     {
         Blank screen;
-        QPushButton* button = platform::makeButton(&screen, QStringLiteral("Command1"), QStringLiteral("确  定"),
-                                                   4560, 840, 1600, 700);
+        QPushButton* button =
+            platform::makeButton(&screen, QStringLiteral("Command1"), QStringLiteral("确  定"), 4560, 840, 1600, 700);
         QLabel* label = platform::makeLabel(&screen, QString(), QStringLiteral("单元总数"), 840, 480, 1800, 300,
                                             {.alignment = Qt::AlignHCenter | Qt::AlignTop});
         QCOMPARE(button->text(), QStringLiteral("确  定"));

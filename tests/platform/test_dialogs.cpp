@@ -22,8 +22,7 @@ namespace {
 
 // Waits (polling, so it works whenever the box appears) for the active modal
 // widget of type Box and hands it to `act`.
-template <class Box>
-void whenModalShown(std::function<void(Box*)> act)
+template <class Box> void whenModalShown(std::function<void(Box*)> act)
 {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
@@ -53,7 +52,7 @@ public:
     HostScreen() : Screen(QStringLiteral("打印"), 4000, 2000) { setObjectName(QStringLiteral("HostScreen")); }
 };
 
-} // namespace
+}  // namespace
 
 class TestDialogs final : public QObject
 {
@@ -117,9 +116,8 @@ private slots:
             QTest::mouseClick(buttonCaptioned(box, QStringLiteral("否")), Qt::LeftButton);
         });
         QVERIFY(!platform::QtDialogs().question(QStringLiteral("1.txt文件不在当前工作目录！")));
-        whenModalShown<QMessageBox>([](QMessageBox* box) {
-            QTest::mouseClick(buttonCaptioned(box, QStringLiteral("是")), Qt::LeftButton);
-        });
+        whenModalShown<QMessageBox>(
+            [](QMessageBox* box) { QTest::mouseClick(buttonCaptioned(box, QStringLiteral("是")), Qt::LeftButton); });
         QVERIFY(platform::QtDialogs().question(QStringLiteral("1.txt文件不在当前工作目录！")));
     }
 
@@ -160,8 +158,9 @@ private slots:
             });
             QCOMPARE(platform::QtDialogs().input(QStringLiteral("请输入")), QStringLiteral("7"));
         } else {
-            whenModalShown<QMessageBox>(
-                [&](QMessageBox* box) { closeHostThen(box, kind == 1 ? QStringLiteral("是") : QStringLiteral("确定")); });
+            whenModalShown<QMessageBox>([&](QMessageBox* box) {
+                closeHostThen(box, kind == 1 ? QStringLiteral("是") : QStringLiteral("确定"));
+            });
             if (kind == 1)
                 QVERIFY(platform::QtDialogs().question(QStringLiteral("是否输出到PDF文件？")));
             else

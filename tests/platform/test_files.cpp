@@ -43,7 +43,7 @@ QStringList folderEntries(const QTemporaryDir& dir)
 
 const QByteArray kOld = QByteArrayLiteral("the older file, kept byte for byte\r\n");
 
-} // namespace
+}  // namespace
 
 class TestFiles final : public QObject
 {

@@ -23,11 +23,7 @@ namespace {
 
 using Opener = platform::Screen* (*)();
 
-template <class T>
-platform::Screen* opener()
-{
-    return platform::open<T>();
-}
+template <class T> platform::Screen* opener() { return platform::open<T>(); }
 
 void touch(const QString& path)
 {
@@ -35,7 +31,7 @@ void touch(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Opener)
 
@@ -63,7 +59,7 @@ private slots:
     {
         platform::installFontSubstitutions();
         platform::installHelpKey(*qApp);
-        platform::installHelpKey(*qApp); // a second call must not open the page twice
+        platform::installHelpKey(*qApp);  // a second call must not open the page twice
         platform::setEndProgramHandler([] {});
         frameproject::screens::setProjectFolder(projects_.path());
         for (const char* page : {"framewizard.html", "beamwizard.html", "frameproject.html"})
@@ -97,8 +93,7 @@ private slots:
         // framewizard's Form8 rejects every other non-numeric key with a message.
         QTest::newRow("framewizard Form8") << QStringLiteral("framewizard") << &opener<framewizard::Form8>;
         QTest::newRow("beamwizard Form2") << QStringLiteral("beamwizard") << &opener<beamwizard::Form2>;
-        QTest::newRow("frameproject Form1") << QStringLiteral("frameproject")
-                                            << &opener<frameproject::screens::Form1>;
+        QTest::newRow("frameproject Form1") << QStringLiteral("frameproject") << &opener<frameproject::screens::Form1>;
     }
 
     void f1OpensTheProgramsPage()
@@ -133,7 +128,8 @@ private slots:
         platform::setManualFolders({empty_.path()});
         pressF1(platform::open<frameproject::screens::Form1>());
         QVERIFY(browser_.opened().isEmpty());
-        const QString expected = QStringLiteral("找不到使用手册。手册应在：\n")
+        const QString expected =
+            QStringLiteral("找不到使用手册。手册应在：\n")
             + QDir::toNativeSeparators(QDir(empty_.path()).filePath(QStringLiteral("frameproject.html")));
         QCOMPARE(dialogs_.messages(), QStringList{expected});
     }

@@ -145,8 +145,14 @@ private slots:
         QLineEdit field;
         int first = 0;
         int second = 0;
-        QObject* a = platform::onKeyPress(&field, [&](int) { ++first; return false; });
-        QObject* b = platform::onKeyPress(&field, [&](int) { ++second; return false; });
+        QObject* a = platform::onKeyPress(&field, [&](int) {
+            ++first;
+            return false;
+        });
+        QObject* b = platform::onKeyPress(&field, [&](int) {
+            ++second;
+            return false;
+        });
         QCOMPARE(a, b);
         QTest::keyClick(&field, Qt::Key_1);
         QCOMPARE(first, 0);

@@ -39,7 +39,7 @@ int inkPixels(const QImage& image, const QColor& background)
 
 const QList<TextItem> kHeading = {{10, QStringLiteral("结点序号 ")}, {20, QStringLiteral("结点转角位移")}};
 
-} // namespace
+}  // namespace
 
 // A screen in the common look, drawn to a picture for a look by eye.
 class DemoScreen final : public platform::Screen
@@ -79,7 +79,9 @@ public:
         setDefaultButton(ok);
         surface->printLine(kHeading);
         surface->printLine({{12, QStringLiteral(" 1 ")}, {24, QStringLiteral("67.500")}});
-        surface->printLine({{10, QStringLiteral("杆序号")}, {20, QStringLiteral("左端杆端弯矩")}, {34, QStringLiteral("右端杆端弯矩")}});
+        surface->printLine({{10, QStringLiteral("杆序号")},
+                            {20, QStringLiteral("左端杆端弯矩")},
+                            {34, QStringLiteral("右端杆端弯矩")}});
         surface->printText(QStringLiteral("element          N          Q          M\r\n   1           n1=5"));
     }
     platform::TextSurface* surface;
@@ -99,14 +101,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("family");
-        QTest::newRow("宋体") << "宋体" << "AR PL UMing CN";
-        QTest::newRow("新宋体") << "新宋体" << "AR PL UMing CN";
-        QTest::newRow("华文中宋") << "华文中宋" << "AR PL UMing CN";
-        QTest::newRow("黑体") << "黑体" << "WenQuanYi Zen Hei";
-        QTest::newRow("幼圆") << "幼圆" << "WenQuanYi Zen Hei";
-        QTest::newRow("隶书") << "隶书" << "AR PL UKai CN";
-        QTest::newRow("楷体_GB2312") << "楷体_GB2312" << "AR PL UKai CN";
-        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+        QTest::newRow("宋体") << "宋体"
+                              << "AR PL UMing CN";
+        QTest::newRow("新宋体") << "新宋体"
+                                << "AR PL UMing CN";
+        QTest::newRow("华文中宋") << "华文中宋"
+                                  << "AR PL UMing CN";
+        QTest::newRow("黑体") << "黑体"
+                              << "WenQuanYi Zen Hei";
+        QTest::newRow("幼圆") << "幼圆"
+                              << "WenQuanYi Zen Hei";
+        QTest::newRow("隶书") << "隶书"
+                              << "AR PL UKai CN";
+        QTest::newRow("楷体_GB2312") << "楷体_GB2312"
+                                     << "AR PL UKai CN";
+        QTest::newRow("Times New Roman") << "Times New Roman"
+                                         << "Liberation Serif";
     }
     void chineseFontNamesResolveToInstalledFamilies()
     {
@@ -181,7 +191,7 @@ private slots:
         QVERIFY(surface.lines().isEmpty());
         QCOMPARE(inkPixels(surface.grab().toImage(), paper), 0);
         surface.printText(QStringLiteral("again"));
-        QCOMPARE(surface.layout().runs().first().line, 0); // back at the top left
+        QCOMPARE(surface.layout().runs().first().line, 0);  // back at the top left
     }
 
     void capturePrinterRecordsJobs()
@@ -189,7 +199,7 @@ private slots:
         platform::CapturePrinter paper;
         platform::ScopedPrinter use(paper);
         QCOMPARE(&platform::printer(), static_cast<platform::Printer*>(&paper));
-        platform::printer().endJob(); // nothing open: nothing happens
+        platform::printer().endJob();  // nothing open: nothing happens
         QVERIFY(paper.jobs().isEmpty());
 
         platform::printer().printLine(kHeading);
@@ -204,7 +214,8 @@ private slots:
         QCOMPARE(paper.jobs().size(), 1);
         QCOMPARE(paper.jobs().first(), (QStringList{QStringLiteral("         结点序号      结点转角位移"),
                                                     QStringLiteral("            1          67.500")}));
-        QCOMPARE(paper.openJob(), (QStringList{QStringLiteral("element N"), QStringLiteral("   1 n1=5"), QStringLiteral("next")}));
+        QCOMPARE(paper.openJob(),
+                 (QStringList{QStringLiteral("element N"), QStringLiteral("   1 n1=5"), QStringLiteral("next")}));
         QCOMPARE(paper.allLines().size(), 5);
         QCOMPARE(paper.statements().size(), 2);
         QCOMPARE(paper.statements().first().at(1).column, 20);
@@ -226,7 +237,7 @@ private slots:
         printer.printLine({{12, QStringLiteral(" 1 ")}, {24, QStringLiteral("67.500")}});
         QVERIFY(printer.jobOpen());
         printer.printText(QStringLiteral("element          N\r\n   1           n1=5\r\n"));
-        QCOMPARE(script.questions().size(), 1); // asked once per job
+        QCOMPARE(script.questions().size(), 1);  // asked once per job
         printer.endJob();
         QVERIFY(!printer.jobOpen());
 

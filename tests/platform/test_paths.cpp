@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPaths : public QObject {
+class TestPaths : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -51,7 +52,10 @@ private slots:
     void aPresentDriveKeepsTheFixedPath()
     {
         QList<QChar> asked;
-        platform::setDriveProbe([&](QChar d) { asked << d; return true; });
+        platform::setDriveProbe([&](QChar d) {
+            asked << d;
+            return true;
+        });
         const QString fixed = QStringLiteral("D:\\WTG1\\STATES.text");
         QCOMPARE(platform::fixedFileOrDocuments(fixed), fixed);
         QCOMPARE(asked, QList<QChar>{QChar(u'D')});
@@ -84,7 +88,10 @@ private slots:
     void aPathWithoutDriveIsKept()
     {
         bool asked = false;
-        platform::setDriveProbe([&](QChar) { asked = true; return false; });
+        platform::setDriveProbe([&](QChar) {
+            asked = true;
+            return false;
+        });
         const QString path = QDir::homePath() + QStringLiteral("/WTG1/STATES.text");
         QCOMPARE(platform::fixedFileOrDocuments(path), path);
         QVERIFY(!asked);
@@ -135,7 +142,8 @@ private slots:
         QTemporaryDir dir;
         const QString bin = dir.filePath(QStringLiteral("usr/bin"));
         const QString windows = dir.filePath(QStringLiteral("Program Files/planeframes"));
-        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(windows) && QDir().mkpath(dir.filePath(QStringLiteral("usr/share/metainfo"))));
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(windows)
+                && QDir().mkpath(dir.filePath(QStringLiteral("usr/share/metainfo"))));
         QVERIFY(!platform::isInstalledCopy(bin, QStringLiteral("frameproject")));
         QVERIFY(!platform::isInstalledCopy(windows, QStringLiteral("frameproject")));
 

@@ -52,8 +52,8 @@ drawing::Drawing makePicture(PictureKind kind, const drawing::Options& options)
     case PictureKind::Axial: {
         const double v = kind == PictureKind::Moment ? 50 : (kind == PictureKind::Shear ? 12.5 : -3.25);
         drawing::Diagram d{kind == PictureKind::Moment ? drawing::DiagramKind::Moment
-                                                        : (kind == PictureKind::Shear ? drawing::DiagramKind::Shear
-                                                                                      : drawing::DiagramKind::Axial),
+                                                       : (kind == PictureKind::Shear ? drawing::DiagramKind::Shear
+                                                                                     : drawing::DiagramKind::Axial),
                            {}};
         d.members.push_back({0, {{0, v}, {4, kind == PictureKind::Moment ? 0 : v}}, 1});
         return drawing::drawDiagram(s, d, options);
@@ -89,7 +89,7 @@ QString pdfText(const QString& path)
     return QString::fromUtf8(toText.readAllStandardOutput());
 }
 
-} // namespace
+}  // namespace
 
 class TestPictures final : public QObject
 {
@@ -158,9 +158,8 @@ private slots:
             const char* caption;
             const char* label;
         } cases[] = {
-            {"Option2", "变形图", "放大系数 ×10"}, {"Option3", "弯矩图", "50"},
-            {"Option4", "剪力图", "⊕"},            {"Option5", "轴力图", "-3.25"},
-            {"Option1", "结构与荷载", "12.5"},
+            {"Option2", "变形图", "放大系数 ×10"}, {"Option3", "弯矩图", "50"},       {"Option4", "剪力图", "⊕"},
+            {"Option5", "轴力图", "-3.25"},        {"Option1", "结构与荷载", "12.5"},
         };
         for (const auto& c : cases) {
             auto* option = s->findChild<QRadioButton*>(QLatin1String(c.name));

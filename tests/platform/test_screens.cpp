@@ -25,12 +25,9 @@ using platform::ScreenState;
 
 namespace {
 
-int px(double twips, double dpi)
-{
-    return int(std::lround(twips * dpi / 1440.0));
-}
+int px(double twips, double dpi) { return int(std::lround(twips * dpi / 1440.0)); }
 
-} // namespace
+}  // namespace
 
 class EntryScreen final : public Screen
 {
@@ -88,7 +85,7 @@ public:
         connect(Command3, &QPushButton::clicked, this, [this] {
             closeScreen();
             reopened = platform::open<SelfClosingScreen>();
-            Text1->setText(QStringLiteral("still usable")); // this instance lives until the handler ends
+            Text1->setText(QStringLiteral("still usable"));  // this instance lives until the handler ends
         });
     }
     void load() override { Text1->setText(QStringLiteral("loaded")); }
@@ -148,7 +145,7 @@ private slots:
         platform::hide<EntryScreen>();
         QCOMPARE(platform::state<EntryScreen>(), ScreenState::Hidden);
         QVERIFY(!s->isVisible());
-        QVERIFY(s->heading->timer()->isActive()); // the heading keeps moving while hidden
+        QVERIFY(s->heading->timer()->isActive());  // the heading keeps moving while hidden
 
         QCOMPARE(platform::open<EntryScreen>(), s);
         QCOMPARE(platform::state<EntryScreen>(), ScreenState::Shown);
@@ -166,7 +163,7 @@ private slots:
         platform::close<EntryScreen>();
         QCOMPARE(platform::state<EntryScreen>(), ScreenState::NotLoaded);
         QCOMPARE(platform::find<EntryScreen>(), nullptr);
-        QVERIFY(first && !first->isVisible()); // deleted later, not under the caller's feet
+        QVERIFY(first && !first->isVisible());  // deleted later, not under the caller's feet
         QVERIFY(!timer->isActive());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
@@ -182,7 +179,7 @@ private slots:
         QPointer<SelfClosingScreen> first = platform::open<SelfClosingScreen>();
         first->Text1->setText(QStringLiteral("typed"));
         QTest::mouseClick(first->Command3, Qt::LeftButton);
-        QVERIFY(first); // still alive right after its handler
+        QVERIFY(first);  // still alive right after its handler
         SelfClosingScreen* fresh = first->reopened;
         QVERIFY(fresh && fresh != first.data());
         QCOMPARE(fresh->Text1->text(), QStringLiteral("loaded"));
@@ -297,14 +294,14 @@ private slots:
 
         s.setLeft(s.Label2, -4710 + 200);
         h->tick();
-        QCOMPARE(s.left(s.Label2), -4710); // exactly minus the width: not yet
+        QCOMPARE(s.left(s.Label2), -4710);  // exactly minus the width: not yet
         h->tick();
-        QCOMPARE(s.left(s.Label2), s.outerWidth()); // re-enters from the right
+        QCOMPARE(s.left(s.Label2), s.outerWidth());  // re-enters from the right
         QCOMPARE(s.outerWidth(), Screen::toTwipsX(s.frameGeometry().width()));
         QVERIFY(s.outerWidth() >= 7365 - 15);
 
         s.setLeft(s.Label2, -4700);
-        h->tick(); // -4900 < -4710
+        h->tick();  // -4900 < -4710
         QCOMPARE(s.left(s.Label2), s.outerWidth());
     }
 
@@ -321,11 +318,14 @@ private slots:
         EntryScreen* s = platform::open<EntryScreen>();
         QVERIFY(s->Command1->isDefault());
         QList<int> seen;
-        platform::onKeyPress(s->Text1, [&](int key) { seen << key; return false; });
+        platform::onKeyPress(s->Text1, [&](int key) {
+            seen << key;
+            return false;
+        });
         s->Text1->setFocus();
         QTest::keyClick(s->Text1, Qt::Key_Return);
         QCOMPARE(s->clicks1, 1);
-        QVERIFY(seen.isEmpty()); // the field never saw the key
+        QVERIFY(seen.isEmpty());  // the field never saw the key
         QTest::keyClick(s->Text2, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(s->clicks1, 2);
         QCOMPARE(s->clicks2, 0);
@@ -336,7 +336,10 @@ private slots:
         EntryScreen* s = platform::open<EntryScreen>();
         s->Command1->setEnabled(false);
         QList<int> seen;
-        platform::onKeyPress(s->Text1, [&](int key) { seen << key; return false; });
+        platform::onKeyPress(s->Text1, [&](int key) {
+            seen << key;
+            return false;
+        });
         QSignalSpy returns(s->Text1, &QLineEdit::returnPressed);
         QTest::keyClick(s->Text1, Qt::Key_Return);
         QCOMPARE(seen, QList<int>{0x0D});
@@ -361,7 +364,7 @@ private slots:
         QVERIFY(!s->Command1->isDefault());
         QTest::keyClick(s->Command1, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(s->clicks1, 1);
-        QTest::keyClick(s->Text1, Qt::Key_Return); // no default: nothing clicked
+        QTest::keyClick(s->Text1, Qt::Key_Return);  // no default: nothing clicked
         QCOMPARE(s->clicks1, 1);
         QCOMPARE(s->clicks2, 1);
     }
@@ -369,7 +372,7 @@ private slots:
     void closeBoxEndsTheProgramByDefault()
     {
         EntryScreen* s = platform::open<EntryScreen>();
-        QVERIFY(!s->close()); // what the window frame's close box does
+        QVERIFY(!s->close());  // what the window frame's close box does
         QCOMPARE(endCalls_, 1);
         QVERIFY(s->isVisible());
         QCOMPARE(platform::state<EntryScreen>(), ScreenState::Shown);

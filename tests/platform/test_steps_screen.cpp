@@ -28,10 +28,7 @@ class TestStepsScreen : public QObject
     QTemporaryDir dir_;
 
     // A report with one line too long for paper.
-    static std::string report()
-    {
-        return "计算过程\n一、位移编号\n" + std::string(130, '7') + "\n结束\n";
-    }
+    static std::string report() { return "计算过程\n一、位移编号\n" + std::string(130, '7') + "\n结束\n"; }
 
     platform::StepsScreen* opened(int* returns)
     {
@@ -120,8 +117,8 @@ private slots:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
-        const qsizetype pages = content.count("/Type /Page\n") + content.count("/Type /Page ") +
-                                content.count("/Type /Page/") + content.count("/Type /Page>");
+        const qsizetype pages = content.count("/Type /Page\n") + content.count("/Type /Page ")
+                                + content.count("/Type /Page/") + content.count("/Type /Page>");
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         QCOMPARE(script_.messages().size(), 1);  // where the PDF went
         // The printer's own font is back for the other printouts.

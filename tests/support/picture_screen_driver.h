@@ -4,8 +4,8 @@
 // screen: read the value labels of the picture shown, find a radio button
 // by its number, and click it as a user would.
 
-#include "platform/pictureview.h"
 #include "platform/picturescreen.h"
+#include "platform/pictureview.h"
 
 #include <QPoint>
 #include <QRadioButton>

@@ -96,7 +96,7 @@ QImage picture(int w, int h, int bays, const QColor& sky, const QColor& ground)
     return img;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -43,8 +43,7 @@ inline BeamModel makeBeam(const BeamInput& in)
 // downward load of 10 per unit length, span 2 unloaded.
 inline BeamInput workedExample()
 {
-    return {"3", "0", "0", {"6", "6"}, {"1", "1"}, {"0", "0", "0"},
-            {"-30", "30", "0", "0"}, {"30", "-30", "0", "0"}};
+    return {"3", "0", "0", {"6", "6"}, {"1", "1"}, {"0", "0", "0"}, {"-30", "30", "0", "0"}, {"30", "-30", "0", "0"}};
 }
 
 struct Lines {

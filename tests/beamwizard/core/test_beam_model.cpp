@@ -25,7 +25,8 @@ struct CountCase {
     int expected;
 };
 
-class NodeCountReading : public ::testing::TestWithParam<CountCase> {};
+class NodeCountReading : public ::testing::TestWithParam<CountCase>
+{};
 
 TEST_P(NodeCountReading, RoundsHalvesToEvenAndReadsBlankAsZero)
 {
@@ -50,9 +51,9 @@ TEST(BasicParameters, CountBeyondSixteenBitsIsOverflowAndKeepsWhatWasStoredBefor
     EXPECT_EQ(fault->kind, FaultKind::Overflow);
     EXPECT_TRUE(hasText(fault, "溢出"));
     EXPECT_TRUE(hasText(fault, "左支座"));
-    EXPECT_EQ(b.beamNodeCount, 4);       // read before the fault
-    EXPECT_EQ(b.leftSupportCode, 1);     // unchanged
-    EXPECT_EQ(b.rightSupportCode, 1);    // never reached
+    EXPECT_EQ(b.beamNodeCount, 4);     // read before the fault
+    EXPECT_EQ(b.leftSupportCode, 1);   // unchanged
+    EXPECT_EQ(b.rightSupportCode, 1);  // never reached
 }
 
 TEST(ConfirmArrays, ReadOnlyTheFieldsTheNodeCountNeeds)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "beam_fixture.h"
 #include "beamwizard/pictures/beam_pictures.h"
 #include "beamwizard/solver/beam_solver.h"
-#include "beam_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,8 @@ BeamModel computedBeam(const BeamInput& input)
 
 int labelsWith(const drawing::Drawing& d, const std::string& text, drawing::TextStyle style)
 {
-    return static_cast<int>(std::count_if(d.labels.begin(), d.labels.end(), [&](const drawing::Label& l) {
-        return l.text == text && l.style == style;
-    }));
+    return static_cast<int>(std::count_if(d.labels.begin(), d.labels.end(),
+                                          [&](const drawing::Label& l) { return l.text == text && l.style == style; }));
 }
 
 // The tip of the ordinate drawn at x: the outline point off the axis there.

@@ -43,7 +43,9 @@ TEST(InputListing, ThreeNodesFixedLeftHingedRight)
     Lines out;
     ASSERT_FALSE(appendInputListing(b, out.sink()));
     ASSERT_GE(out.lines.size(), 5u);
-    EXPECT_EQ(out.lines[1], " 3       " " 1        " " 0");
+    EXPECT_EQ(out.lines[1], " 3       "
+                            " 1        "
+                            " 0");
     EXPECT_EQ(out.lines[3], "    1     6     2");
     EXPECT_EQ(out.lines[4], "    2     4     1");
     EXPECT_EQ(out.lines.size(), 1 + 1 + 1 + 2 + 1 + 3 + 1 + 2 + 1 + 2u);
@@ -154,21 +156,19 @@ struct Fixed3Case {
     const char* text;
 };
 
-class Fixed3 : public ::testing::TestWithParam<Fixed3Case> {};
+class Fixed3 : public ::testing::TestWithParam<Fixed3Case>
+{};
 
-TEST_P(Fixed3, ThreeDecimalsAtLeastOneDigitBeforeThePoint)
-{
-    EXPECT_EQ(fixed3(GetParam().value), GetParam().text);
-}
+TEST_P(Fixed3, ThreeDecimalsAtLeastOneDigitBeforeThePoint) { EXPECT_EQ(fixed3(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Fixed3,
-    ::testing::Values(Fixed3Case{67.5, "67.500"}, Fixed3Case{-45, "-45.000"}, Fixed3Case{0, "0.000"},
-                      Fixed3Case{-0.0, "0.000"}, Fixed3Case{-0.0004, "-0.000"}, Fixed3Case{-0.0006, "-0.001"},
-                      Fixed3Case{0.25, "0.250"}, Fixed3Case{1234.5678, "1234.568"},
-                      Fixed3Case{12345678, "12345678.000"}, Fixed3Case{2.0625, "2.063"},
-                      Fixed3Case{-2.0625, "-2.063"}, Fixed3Case{0.0005, "0.001"},
-                      Fixed3Case{static_cast<double>(22.4999981f), "22.500"}));
+INSTANTIATE_TEST_SUITE_P(Values, Fixed3,
+                         ::testing::Values(Fixed3Case{67.5, "67.500"}, Fixed3Case{-45, "-45.000"},
+                                           Fixed3Case{0, "0.000"}, Fixed3Case{-0.0, "0.000"},
+                                           Fixed3Case{-0.0004, "-0.000"}, Fixed3Case{-0.0006, "-0.001"},
+                                           Fixed3Case{0.25, "0.250"}, Fixed3Case{1234.5678, "1234.568"},
+                                           Fixed3Case{12345678, "12345678.000"}, Fixed3Case{2.0625, "2.063"},
+                                           Fixed3Case{-2.0625, "-2.063"}, Fixed3Case{0.0005, "0.001"},
+                                           Fixed3Case{static_cast<double>(22.4999981f), "22.500"}));
 
 TEST(PrintColumns, NumberPrintedAsANumberHasSignPlaceAndTrailingBlank)
 {
@@ -192,8 +192,7 @@ TEST(PrintColumns, ColumnOneIsTheLeftEdgeAndAPositionPastTheColumnGoesToTheNextL
     // Text ending just before the column: no gap, same line.
     EXPECT_EQ(composeLine({{1, "abcd"}, {5, "X"}}), std::vector<std::string>{"abcdX"});
     // One character too long: the item goes to its column on the next line.
-    EXPECT_EQ(composeLine({{1, "abcde"}, {5, "X"}, {8, "Y"}}),
-              (std::vector<std::string>{"abcde", "    X  Y"}));
+    EXPECT_EQ(composeLine({{1, "abcde"}, {5, "X"}, {8, "Y"}}), (std::vector<std::string>{"abcde", "    X  Y"}));
     EXPECT_EQ(composeLine({{24, "10000000000.000"}, {35, "1.000"}}),
               (std::vector<std::string>{blanks(23) + "10000000000.000", blanks(34) + "1.000"}));
 }
@@ -211,12 +210,10 @@ TEST(ResultText, WorkedExampleComposedByColumns)
         blanks(11) + " 1 " + blanks(9) + "67.500",
         blanks(11) + " 2 " + blanks(9) + "-45.000",
         blanks(11) + " 3 " + blanks(9) + "22.500",
-        blanks(9) + "杆序号" + blanks(4) + "左端杆端弯矩" + blanks(2) + "右端杆端弯矩" + blanks(2) +
-            "左端杆端剪力" + blanks(2) + "右端杆端剪力",
-        blanks(11) + " 1 " + blanks(9) + "0.000" + blanks(6) + "22.500" + blanks(11) + "26.250" +
-            blanks(7) + "-33.750",
-        blanks(11) + " 2 " + blanks(9) + "-22.500" + blanks(4) + "0.000" + blanks(12) + "3.750" +
-            blanks(8) + "3.750",
+        blanks(9) + "杆序号" + blanks(4) + "左端杆端弯矩" + blanks(2) + "右端杆端弯矩" + blanks(2) + "左端杆端剪力"
+            + blanks(2) + "右端杆端剪力",
+        blanks(11) + " 1 " + blanks(9) + "0.000" + blanks(6) + "22.500" + blanks(11) + "26.250" + blanks(7) + "-33.750",
+        blanks(11) + " 2 " + blanks(9) + "-22.500" + blanks(4) + "0.000" + blanks(12) + "3.750" + blanks(8) + "3.750",
     };
     EXPECT_EQ(lines, expected);
     ASSERT_EQ(text.lines[1].size(), 2u);

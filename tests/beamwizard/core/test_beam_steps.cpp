@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "计算过程" of beamwizard: the equations as the solver forms them, the
 // rotations that satisfy them, and the spans' formulas with their numbers.
-#include "beamwizard/solver/beam_steps.h"
 #include "beam_fixture.h"
+#include "beamwizard/solver/beam_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ TEST(BeamSteps, WorkedExampleEquationsRotationsAndSpanFormulas)
     EXPECT_NE(text.find("P[2] = 0 - 30 - 0 = -30"), std::string::npos) << text;
     EXPECT_NE(text.find("θ2        =           -45"), std::string::npos) << text;
     // Span 1 with its numbers, ending in the values of the results.
-    EXPECT_NE(text.find("  M右 = 2iθ1 + 4iθ2 + M固右 = 2×0.166667×67.5 + 4×0.166667×(-45) + 30 = " +
-                        common::sig6(b.endMoment.get(1, 2))),
+    EXPECT_NE(text.find("  M右 = 2iθ1 + 4iθ2 + M固右 = 2×0.166667×67.5 + 4×0.166667×(-45) + 30 = "
+                        + common::sig6(b.endMoment.get(1, 2))),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  Q左 = t + S0左 = -3.75 + 30 = 26.25"), std::string::npos) << text;

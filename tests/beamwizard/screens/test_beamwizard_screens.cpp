@@ -11,8 +11,8 @@
 #include "platform/pictureview.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
-#include "platform/stepsscreen.h"
 #include "platform/registry.h"
+#include "platform/stepsscreen.h"
 #include "platform/textsurface.h"
 #include "support/picture_screen_driver.h"
 
@@ -41,8 +41,7 @@ namespace {
 
 QString sp(int count) { return QString(count, QLatin1Char(' ')); }
 
-template <class T>
-T* shown()
+template <class T> T* shown()
 {
     T* screen = platform::find<T>();
     if (screen && platform::state<T>() == platform::ScreenState::Shown)
@@ -79,10 +78,8 @@ void typeAll(std::span<QLineEdit* const> fields, const QStringList& texts)
 const QStringList kLengths{QStringLiteral("6"), QStringLiteral("6")};
 const QStringList kStiffnesses{QStringLiteral("1"), QStringLiteral("1")};
 const QStringList kCouples{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-const QStringList kMoments{QStringLiteral("-30"), QStringLiteral("30"), QStringLiteral("0"),
-                           QStringLiteral("0")};
-const QStringList kShears{QStringLiteral("30"), QStringLiteral("-30"), QStringLiteral("0"),
-                          QStringLiteral("0")};
+const QStringList kMoments{QStringLiteral("-30"), QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("0")};
+const QStringList kShears{QStringLiteral("30"), QStringLiteral("-30"), QStringLiteral("0"), QStringLiteral("0")};
 
 const QStringList kWorkedListing{
     QStringLiteral("结点数  左端信息 右端信息"),
@@ -109,14 +106,11 @@ const QStringList kWorkedResults{
     sp(5) + QStringLiteral("3") + sp(8) + QStringLiteral(" 22.5") + sp(2),
     QStringLiteral("杆序号   左端弯矩 右端弯矩 左端剪力 右端剪力"),
     // The left end moment of span 1 is 0 up to single-precision rounding.
-    sp(3) + QStringLiteral("1") + sp(6) + QStringLiteral(" 2.165636E-06") + sp(6) + QStringLiteral(" 22.5") + sp(6) +
-        QStringLiteral(" 26.25") + sp(8) + QStringLiteral("-33.75"),
-    sp(3) + QStringLiteral("2") + sp(6) + QStringLiteral("-22.5") + sp(6) + QStringLiteral(" 0") + sp(6) +
-        QStringLiteral(" 3.75") + sp(8) + QStringLiteral(" 3.75"),
+    sp(3) + QStringLiteral("1") + sp(6) + QStringLiteral(" 2.165636E-06") + sp(6) + QStringLiteral(" 22.5") + sp(6)
+        + QStringLiteral(" 26.25") + sp(8) + QStringLiteral("-33.75"),
+    sp(3) + QStringLiteral("2") + sp(6) + QStringLiteral("-22.5") + sp(6) + QStringLiteral(" 0") + sp(6)
+        + QStringLiteral(" 3.75") + sp(8) + QStringLiteral(" 3.75"),
 };
-
-
-
 
 }  // namespace
 
@@ -147,8 +141,8 @@ private:
     }
 
     // Form3 -> Form4 -> Form8 -> Form5 with the given field texts.
-    Form5* enterBeam(const QStringList& lengths, const QStringList& stiffnesses,
-                     const QStringList& couples, const QStringList& moments, const QStringList& shears)
+    Form5* enterBeam(const QStringList& lengths, const QStringList& stiffnesses, const QStringList& couples,
+                     const QStringList& moments, const QStringList& shears)
     {
         Form3* form3 = shown<Form3>();
         if (!form3)
@@ -244,12 +238,12 @@ private slots:
         QCOMPARE(drawn[1], sp(11) + QStringLiteral(" 1 ") + sp(9) + QStringLiteral("67.500"));
         QCOMPARE(drawn[2], sp(11) + QStringLiteral(" 2 ") + sp(9) + QStringLiteral("-45.000"));
         QCOMPARE(drawn[3], sp(11) + QStringLiteral(" 3 ") + sp(9) + QStringLiteral("22.500"));
-        QCOMPARE(drawn[5], sp(11) + QStringLiteral(" 1 ") + sp(9) + QStringLiteral("0.000") + sp(6) +
-                               QStringLiteral("22.500") + sp(11) + QStringLiteral("26.250") + sp(7) +
-                               QStringLiteral("-33.750"));
-        QCOMPARE(drawn[6], sp(11) + QStringLiteral(" 2 ") + sp(9) + QStringLiteral("-22.500") + sp(4) +
-                               QStringLiteral("0.000") + sp(12) + QStringLiteral("3.750") + sp(8) +
-                               QStringLiteral("3.750"));
+        QCOMPARE(drawn[5], sp(11) + QStringLiteral(" 1 ") + sp(9) + QStringLiteral("0.000") + sp(6)
+                               + QStringLiteral("22.500") + sp(11) + QStringLiteral("26.250") + sp(7)
+                               + QStringLiteral("-33.750"));
+        QCOMPARE(drawn[6], sp(11) + QStringLiteral(" 2 ") + sp(9) + QStringLiteral("-22.500") + sp(4)
+                               + QStringLiteral("0.000") + sp(12) + QStringLiteral("3.750") + sp(8)
+                               + QStringLiteral("3.750"));
         QVERIFY(drawn[0].startsWith(sp(9) + QStringLiteral("结点序号 ")));
         QVERIFY(drawn[4].startsWith(sp(9) + QStringLiteral("杆序号")));
 
@@ -315,9 +309,9 @@ private slots:
     void negativeValueRoundingToZeroKeepsItsMinus()
     {
         QVERIFY(enterBasics(QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")));
-        Form5* form5 = enterBeam({QStringLiteral("6")}, {QStringLiteral("1")}, {QStringLiteral("0"), QStringLiteral("0")},
-                                 {QStringLiteral("-30"), QStringLiteral("30")},
-                                 {QStringLiteral("30"), QStringLiteral("-30")});
+        Form5* form5 =
+            enterBeam({QStringLiteral("6")}, {QStringLiteral("1")}, {QStringLiteral("0"), QStringLiteral("0")},
+                      {QStringLiteral("-30"), QStringLiteral("30")}, {QStringLiteral("30"), QStringLiteral("-30")});
         QVERIFY(form5);
         click(form5->Command3);
         QCOMPARE(script.messages(), QStringList{});
@@ -367,11 +361,13 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString range = QStringLiteral("超出范围：本程序计算 2～7 个结点（1～6 跨）的连续梁，请输入 2 到 7 之间的结点数。");
+        const QString range =
+            QStringLiteral("超出范围：本程序计算 2～7 个结点（1～6 跨）的连续梁，请输入 2 到 7 之间的结点数。");
         QTest::newRow("1e1") << QStringLiteral("1e1") << QStringLiteral("结点数为 10，") + range;
         QTest::newRow("1") << QStringLiteral("1") << QStringLiteral("结点数为 1，") + range;
         QTest::newRow("empty") << QString() << QStringLiteral("结点数为 0，") + range;
-        QTest::newRow("overflow") << QStringLiteral("99999") << QStringLiteral("溢出：结点数超出 -32768～32767 的整数范围");
+        QTest::newRow("overflow") << QStringLiteral("99999")
+                                  << QStringLiteral("溢出：结点数超出 -32768～32767 的整数范围");
     }
 
     void nodeCountOutsideTwoToSevenIsRejected()
@@ -400,8 +396,7 @@ private slots:
         QCOMPARE(*beamModel().L.at(2), 0.0f);
         QVERIFY(shown<Form3>());  // the length frame stays on its screen
 
-        typeAll(form3->Text3, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                               QStringLiteral("4")});
+        typeAll(form3->Text3, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
         click(form3->Command6);  // 清除 of the couples: fields 1..3 only
         QCOMPARE(form3->Text3[0]->text(), QStringLiteral(" "));
         QCOMPARE(form3->Text3[2]->text(), QStringLiteral(" "));
@@ -474,7 +469,7 @@ private slots:
         click(shown<Form8>()->Command1);
         QCOMPARE(shown<Form5>(), form5);
         QCOMPARE(form5->listLines(), first);  // the list was kept
-        click(form5->Command3);  // computed again: the same block once more
+        click(form5->Command3);               // computed again: the same block once more
         QCOMPARE(form5->listLines(), first + kWorkedResults);
 
         click(form5->Command4);  // 清 除 重 算
@@ -489,8 +484,8 @@ private slots:
         QVERIFY(enterBasics(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("0")));
         const QStringList four{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4")};
         const QStringList ones{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
-        const QStringList couples{QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("0"),
-                                  QStringLiteral("-10"), QStringLiteral("5")};
+        const QStringList couples{QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("-10"),
+                                  QStringLiteral("5")};
         Form5* form5 = enterBeam(four, ones, couples, {}, {});
         QVERIFY(form5);
         click(form5->Command3);
@@ -683,14 +678,13 @@ private slots:
         Form2* form2 = shown<Form2>();
         QVERIFY(form2);
         QCOMPARE(form2->Combo1->accessibleName(), QStringLiteral("结点数"));
-        const QList<QWidget*> order{form2->Combo1, form2->Combo2, form2->Combo3,
+        const QList<QWidget*> order{form2->Combo1,   form2->Combo2,   form2->Combo3,
                                     form2->Command1, form2->Command2, form2->Command3};
         // The next control Tab goes to, skipping what takes no focus and a
         // combo box's own line edit.
         const auto nextFocusable = [](QWidget* from) {
             QWidget* next = from->nextInFocusChain();
-            while (next && (next->focusPolicy() == Qt::NoFocus ||
-                            qobject_cast<QComboBox*>(next->parentWidget())))
+            while (next && (next->focusPolicy() == Qt::NoFocus || qobject_cast<QComboBox*>(next->parentWidget())))
                 next = next->nextInFocusChain();
             return next;
         };

@@ -270,7 +270,8 @@ TEST(Influence, TwoSpanMomentOverTheMiddleSupportAgainstItsClosedForm)
     const double L = 6;
     auto closed = [L](double a) { return -a * (L * L - a * a) / (4 * L * L); };
     // The same section as the end of element 1 and as the start of element 2.
-    for (const Request& r : {Request{Quantity::Moment, "1", "6", "", "1 2"}, Request{Quantity::Moment, "2", "0", "", "1 2"}}) {
+    for (const Request& r :
+         {Request{Quantity::Moment, "1", "6", "", "1 2"}, Request{Quantity::Moment, "2", "0", "", "1 2"}}) {
         const Line line = lineOf(m, f, r);
         for (int i = 0; i <= 10; ++i) {
             const double x = L * i / 10;
@@ -294,7 +295,8 @@ struct OrdinaryCase {
 
 void PrintTo(const OrdinaryCase& c, std::ostream* os) { *os << c.name; }
 
-class InfluenceAgainstOrdinary : public testing::TestWithParam<OrdinaryCase> {};
+class InfluenceAgainstOrdinary : public testing::TestWithParam<OrdinaryCase>
+{};
 
 TEST_P(InfluenceAgainstOrdinary, EveryTenthPointEqualsAUnitLoadThere)
 {
@@ -303,19 +305,19 @@ TEST_P(InfluenceAgainstOrdinary, EveryTenthPointEqualsAUnitLoadThere)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, InfluenceAgainstOrdinary,
-    testing::Values(
-        OrdinaryCase{"InclinedMoment", inclinedFrame, {Quantity::Moment, "2", "2.3", "", "2 1 3"}},
-        OrdinaryCase{"InclinedShear", inclinedFrame, {Quantity::Shear, "2", "4.1", "", "2 3"}},
-        OrdinaryCase{"InclinedAxialOfLeg", inclinedFrame, {Quantity::Axial, "3", "1.7", "", "3 2"}},
-        OrdinaryCase{"InclinedMomentAtClampedFoot", inclinedFrame, {Quantity::Moment, "1", "0", "", "2 3"}},
-        OrdinaryCase{"InclinedClampH", inclinedFrame, {Quantity::ReactionH, "", "", "1", "2 1"}},
-        OrdinaryCase{"InclinedClampMoment", inclinedFrame, {Quantity::ReactionMoment, "", "", "1", "1 2 3"}},
-        OrdinaryCase{"InclinedPinV", inclinedFrame, {Quantity::ReactionV, "", "", "4", "2 3"}},
-        OrdinaryCase{"TiedRafterMoment", tiedGable, {Quantity::Moment, "2", "1.3", "", "2 3"}},
-        OrdinaryCase{"TiedRafterShear", tiedGable, {Quantity::Shear, "3", "2.2", "", "2 3 4"}},
-        OrdinaryCase{"TiedColumnAxial", tiedGable, {Quantity::Axial, "4", "2.5", "", "2 3"}},
-        OrdinaryCase{"TiedFootH", tiedGable, {Quantity::ReactionH, "", "", "6", "2 3"}},
-        OrdinaryCase{"TiedFootMoment", tiedGable, {Quantity::ReactionMoment, "", "", "1", "2 3"}}),
+    testing::Values(OrdinaryCase{"InclinedMoment", inclinedFrame, {Quantity::Moment, "2", "2.3", "", "2 1 3"}},
+                    OrdinaryCase{"InclinedShear", inclinedFrame, {Quantity::Shear, "2", "4.1", "", "2 3"}},
+                    OrdinaryCase{"InclinedAxialOfLeg", inclinedFrame, {Quantity::Axial, "3", "1.7", "", "3 2"}},
+                    OrdinaryCase{"InclinedMomentAtClampedFoot", inclinedFrame, {Quantity::Moment, "1", "0", "", "2 3"}},
+                    OrdinaryCase{"InclinedClampH", inclinedFrame, {Quantity::ReactionH, "", "", "1", "2 1"}},
+                    OrdinaryCase{
+                        "InclinedClampMoment", inclinedFrame, {Quantity::ReactionMoment, "", "", "1", "1 2 3"}},
+                    OrdinaryCase{"InclinedPinV", inclinedFrame, {Quantity::ReactionV, "", "", "4", "2 3"}},
+                    OrdinaryCase{"TiedRafterMoment", tiedGable, {Quantity::Moment, "2", "1.3", "", "2 3"}},
+                    OrdinaryCase{"TiedRafterShear", tiedGable, {Quantity::Shear, "3", "2.2", "", "2 3 4"}},
+                    OrdinaryCase{"TiedColumnAxial", tiedGable, {Quantity::Axial, "4", "2.5", "", "2 3"}},
+                    OrdinaryCase{"TiedFootH", tiedGable, {Quantity::ReactionH, "", "", "6", "2 3"}},
+                    OrdinaryCase{"TiedFootMoment", tiedGable, {Quantity::ReactionMoment, "", "", "1", "2 3"}}),
     [](const testing::TestParamInfo<OrdinaryCase>& info) { return std::string(info.param.name); });
 
 TEST(Influence, TheHingeOfTheTiedGableCarriesNoMoment)
@@ -337,7 +339,8 @@ struct BadRequest {
 
 void PrintTo(const BadRequest& b, std::ostream* os) { *os << b.says; }
 
-class InfluenceRefuses : public testing::TestWithParam<BadRequest> {};
+class InfluenceRefuses : public testing::TestWithParam<BadRequest>
+{};
 
 TEST_P(InfluenceRefuses, WithAMessageNamingWhatIsWrong)
 {
@@ -368,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRequest{{Quantity::Moment, "1", "1", "", "1 x2"}, EK::Path, "“x2”不是单元号"},
                     BadRequest{{Quantity::Moment, "1", "1", "", "1 1.5"}, EK::Path, "“1.5”不是单元号"},
                     // A long word is cut short between characters, never inside one.
-                    BadRequest{{Quantity::Moment, "1", "1", "", "1 xy一二三四五六七八九十一二三四五"}, EK::Path,
+                    BadRequest{{Quantity::Moment, "1", "1", "", "1 xy一二三四五六七八九十一二三四五"},
+                               EK::Path,
                                "“xy一二三四五六七八九十一二…”"}));
 
 TEST(Influence, NeedsTheFactorizationOfASuccessfulRun)

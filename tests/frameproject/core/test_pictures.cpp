@@ -187,7 +187,8 @@ TEST(ElementStatics, PointLoadsJumpWithBothSidesLabelled)
         const solver::EndForces F = clamped(c.type, c.A, c.Q, L);
         const ElementStatics st(L, F, {load});
         const auto stations = st.stations();
-        const auto at = std::find_if(stations.begin(), stations.end(), [&](const ForceStation& s) { return s.x == c.A; });
+        const auto at =
+            std::find_if(stations.begin(), stations.end(), [&](const ForceStation& s) { return s.x == c.A; });
         ASSERT_NE(at, stations.end()) << c.name;
         ASSERT_EQ((at + 1)->x, c.A) << c.name;
         EXPECT_TRUE(at->label && (at + 1)->label) << c.name;
@@ -282,8 +283,8 @@ TEST(FramePictures, ExampleFileEndValuesEqualTheReport)
     // The loaded beam sags at mid-span: tension below, so the ordinate hangs under y = 4.
     const auto& beam = M.members[1];
     EXPECT_EQ(beam.positiveSide, -1);
-    const auto mid = std::find_if(beam.stations.begin(), beam.stations.end(),
-                                  [](const drawing::Station& s) { return s.label; });
+    const auto mid =
+        std::find_if(beam.stations.begin(), beam.stations.end(), [](const drawing::Station& s) { return s.label; });
     ASSERT_NE(mid, beam.stations.end());
     EXPECT_GT(mid->value, 0);
     expectClosure(r);
@@ -348,8 +349,11 @@ TEST(FramePictures, SupportsOfEveryKindAndATie)
         drawing::Point toGround;
     };
     // The clamp at the beam's end stands left of it, away from the member.
-    const Want want[] = {{0, K::Fixed, {-1, 0}}, {2, K::Pin, {0, -1}}, {4, K::Roller, {0, -1}},
-                         {6, K::Roller, {-1, 0}}, {8, K::Sliding, {0, -1}}};
+    const Want want[] = {{0, K::Fixed, {-1, 0}},
+                         {2, K::Pin, {0, -1}},
+                         {4, K::Roller, {0, -1}},
+                         {6, K::Roller, {-1, 0}},
+                         {8, K::Sliding, {0, -1}}};
     ASSERT_EQ(s.supports.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ(s.supports[i].at.x, want[i].x) << i;
@@ -411,10 +415,10 @@ TEST(FramePictures, EachOfTheTwelveLoadTypesOnTheBeamOfAPortal)
     struct Case {
         int type;
         double A, Q;
-        bool onMember;   // drawn on the member (types 1 to 6)
+        bool onMember;  // drawn on the member (types 1 to 6)
         MK kind;
         double from, to;
-        MS symbol;       // a marker (types 7 to 12)
+        MS symbol;               // a marker (types 7 to 12)
         std::vector<bool> ends;  // atEnd of each marker
     };
     const Case cases[] = {

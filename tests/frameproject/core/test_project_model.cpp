@@ -19,17 +19,16 @@ using namespace frameproject;
 
 namespace {
 
-const std::string kPortalFile =
-    "3 4 2 1 1\r\n"
-    " 0 0 6 6\r\n"
-    " 0 4 4 0\r\n"
-    "1 1 1 1\r\n"
-    "4 1 1 1\r\n"
-    "1 2 500 20\r\n"
-    "2 3 500 20\r\n"
-    "4 3 500 20\r\n"
-    "2.1 10\r\n"
-    "2 1 6 -10\r\n";
+const std::string kPortalFile = "3 4 2 1 1\r\n"
+                                " 0 0 6 6\r\n"
+                                " 0 4 4 0\r\n"
+                                "1 1 1 1\r\n"
+                                "4 1 1 1\r\n"
+                                "1 2 500 20\r\n"
+                                "2 3 500 20\r\n"
+                                "4 3 500 20\r\n"
+                                "2.1 10\r\n"
+                                "2 1 6 -10\r\n";
 
 std::string readFile(const fs::path& path)
 {
@@ -43,13 +42,14 @@ void writeFile(const fs::path& path, const std::string& text)
     out << text;
 }
 
-class ProjectFolder : public ::testing::Test {
+class ProjectFolder : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("frameproject_model_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+                 / ("frameproject_model_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -103,7 +103,7 @@ TEST(DimensionTables, RefusesNegativeAndZeroCountsWithoutChanging)
         const char* named;
     };
     const Case cases[] = {
-        {0, 2, 1, 0, 0, "NE"}, {1, 0, 1, 0, 0, "NJ"},  {1, 2, 0, 0, 0, "NS"},
+        {0, 2, 1, 0, 0, "NE"},  {1, 0, 1, 0, 0, "NJ"},   {1, 2, 0, 0, 0, "NS"},
         {-1, 2, 1, 0, 0, "NE"}, {1, 2, 1, -3, 0, "NPJ"}, {1, 2, 1, 0, -1, "NPF"},
     };
     for (const Case& c : cases) {

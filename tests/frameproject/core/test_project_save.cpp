@@ -26,17 +26,18 @@ std::string readFile(const fs::path& path)
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-class SaveOver : public ::testing::Test {
+class SaveOver : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("frameproject_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+                 / ("frameproject_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         ASSERT_TRUE(ParseProject(model, kOldFile).complete);
-        model.X(2) = 5;  // the change the save carries
+        model.X(2) = 5;                        // the change the save carries
         model.ProjectName = std::string("p");  // a char* here trips a false -Wrestrict of GCC 12 at -O3
     }
     void TearDown() override

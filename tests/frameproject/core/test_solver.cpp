@@ -104,10 +104,9 @@ TEST(Reports, WorkedExampleLineForLine)
     };
     EXPECT_EQ(out.lines, expected);
     EXPECT_TRUE(out.messages.empty());
-    EXPECT_EQ(m.ResultText,
-              "element          N          Q          M\r\n"
-              "   1           n1=0        q1=3        m1=-3\r\n"
-              "               n2= 0        q2=-3        m2= 0\r\n");
+    EXPECT_EQ(m.ResultText, "element          N          Q          M\r\n"
+                            "   1           n1=0        q1=3        m1=-3\r\n"
+                            "               n2= 0        q2=-3        m2= 0\r\n");
     EXPECT_EQ(EchoLines(m), std::vector<std::string>(expected.begin(), expected.begin() + 15));
 }
 
@@ -125,8 +124,9 @@ TEST(Reports, EchoShowsStoredFieldsAndHeadingsWithoutLoads)
     m.NPF = 0;
     const std::vector<std::string> none = EchoLines(m);
     ASSERT_GE(none.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(none.end() - 4, none.end()),
-              (std::vector<std::string>{"NODAL LOADS", "NODE    PX-PY-PM", "ELEMENT LOADS", "ELENENT    IND    A    Q"}));
+    EXPECT_EQ(
+        std::vector<std::string>(none.end() - 4, none.end()),
+        (std::vector<std::string>{"NODAL LOADS", "NODE    PX-PY-PM", "ELEMENT LOADS", "ELENENT    IND    A    Q"}));
 }
 
 TEST(Solver, Cantilever)
@@ -214,7 +214,10 @@ TEST(Solver, NodeListedTwiceNumberedByItsLastEntryTiedByEveryEntry)
     };
     const Case cases[] = {
         // Node 4's tie sets the tie pass going; entry (3,2,0,0) then ties node 3 to node 2.
-        {"tie pass runs", {{3, 2, 0, 0}, {3, 1, 0, 0}, {4, 2, 0, 0}}, 7, "   3       1     4     5",
+        {"tie pass runs",
+         {{3, 2, 0, 0}, {3, 1, 0, 0}, {4, 2, 0, 0}},
+         7,
+         "   3       1     4     5",
          "   4       1     6     7"},
         // No node's codes hold a tie: no tie pass, node 3 stays fixed in x.
         {"no tie pass", {{3, 2, 0, 0}, {3, 1, 0, 0}}, 5, "   3       0     4     5", "   4       0     0     0"},
@@ -360,7 +363,8 @@ TEST(Solver, InputsThatCannotBeComputedStopWithAMessage)
          },
          SolveErrorKind::TieCycle, 2, "循环"},
         {"zero length", [](ProjectModel& m) { m.X(2) = 0; }, SolveErrorKind::ZeroLength, 1, "长度为0"},
-        {"coordinate", [](ProjectModel& m) { m.Y(2) = std::numeric_limits<double>::quiet_NaN(); }, SolveErrorKind::NotFinite, 2, "结点 2"},
+        {"coordinate", [](ProjectModel& m) { m.Y(2) = std::numeric_limits<double>::quiet_NaN(); },
+         SolveErrorKind::NotFinite, 2, "结点 2"},
         {"load node", [](ProjectModel& m) { m.PJ(1, 1) = 3.2; }, SolveErrorKind::NodalLoad, 1, "3.2"},
         {"load direction", [](ProjectModel& m) { m.PJ(1, 1) = 2.4; }, SolveErrorKind::NodalLoad, 1, "2.4"},
         {"load direction 0", [](ProjectModel& m) { m.PJ(1, 1) = 2; }, SolveErrorKind::NodalLoad, 1, "结点荷载第 1 项"},
@@ -371,8 +375,7 @@ TEST(Solver, InputsThatCannotBeComputedStopWithAMessage)
              setSpecial(m, 2, 2, 1, 1, 1);
          },
          SolveErrorKind::NoUnknowns, 0, "N=0"},
-        {"singular",
-         [](ProjectModel& m) { m.JS(1, 4) = 0; },  // pinned cantilever: a mechanism
+        {"singular", [](ProjectModel& m) { m.JS(1, 4) = 0; },  // pinned cantilever: a mechanism
          SolveErrorKind::Singular, 0, "无法求解"},
     };
     for (const Case& c : cases) {
@@ -518,8 +521,8 @@ namespace {
 ProjectModel multiStorey(int bays, int storeys)
 {
     const int perLevel = bays + 1;
-    ProjectModel m = dimensioned(perLevel * storeys + bays * storeys, perLevel * (storeys + 1), perLevel, storeys,
-                                 bays * storeys);
+    ProjectModel m =
+        dimensioned(perLevel * storeys + bays * storeys, perLevel * (storeys + 1), perLevel, storeys, bays * storeys);
     for (int level = 0; level <= storeys; ++level)
         for (int c = 0; c < perLevel; ++c)
             setNode(m, static_cast<std::size_t>(level * perLevel + c + 1), 6.0 * c, 3.5 * level);
@@ -595,7 +598,12 @@ TEST(Solver, LoadsOffTheirElementAndElementsThatCannotBendAreWarnedAtTheEnd)
         std::vector<const char*> warnings;  // a part of each warning line, in order
     };
     const Case cases[] = {
-        {"point load at A = 9 on the beam 6 long", 2, 2, 9, 0, false,
+        {"point load at A = 9 on the beam 6 long",
+         2,
+         2,
+         9,
+         0,
+         false,
          {"注意：杆上荷载第 1 项（类型 2）作用在单元 2 上，A = 9 超出单元长度 6，仍按公式计算。"}},
         {"linearly varying load with A = 7 on a column 4 long", 1, 4, 7, 0, false, {"A = 7 超出单元长度 4"}},
         {"negative position", 2, 1, -1.5, 0, false, {"A = -1.5 为负，不在单元上"}},

@@ -127,8 +127,8 @@ TEST(Steps, LocalAndGlobalElementMatricesMatchTheirClosedForms)
     const Matrix6 k = LocalStiffness(EA, EI, L);
     const double a = EA / L, b = 12 * EI / (L * L * L), c = 6 * EI / (L * L), d = 4 * EI / L, h = 2 * EI / L;
     const double closed[6][6] = {
-        {a, 0, 0, -a, 0, 0},   {0, b, -c, 0, -b, -c}, {0, -c, d, 0, c, h},
-        {-a, 0, 0, a, 0, 0},   {0, -b, c, 0, b, c},   {0, -c, h, 0, c, d},
+        {a, 0, 0, -a, 0, 0}, {0, b, -c, 0, -b, -c}, {0, -c, d, 0, c, h},
+        {-a, 0, 0, a, 0, 0}, {0, -b, c, 0, b, c},   {0, -c, h, 0, c, d},
     };
     for (std::size_t i = 0; i < 6; ++i)
         for (std::size_t j = 0; j < 6; ++j)
@@ -223,8 +223,8 @@ TEST(Steps, ATieSharesItsNumberAndMergesTheRowsOfK)
                     merged += r.ke[e][i][j];
     EXPECT_NEAR(r.bandEntry(1, 1), merged, 1e-9 * merged);
     // Element 2 is axially rigid now: its own x entries cancel in the merged row.
-    EXPECT_NEAR(r.bandEntry(1, 1), r.ke[0][4][4] + r.ke[2][4][4] + r.ke[3][4][4] + r.ke[1][1][1] + r.ke[1][4][4] +
-                                       2 * r.ke[1][1][4],
+    EXPECT_NEAR(r.bandEntry(1, 1),
+                r.ke[0][4][4] + r.ke[2][4][4] + r.ke[3][4][4] + r.ke[1][1][1] + r.ke[1][4][4] + 2 * r.ke[1][1][4],
                 1e-9 * merged);
     const std::string text = r.report.text();
     EXPECT_NE(text.find("u 与结点 2 相连，共用编号 1"), std::string::npos) << text;
@@ -248,7 +248,7 @@ TEST(Steps, LargeFramesListTheBandRowByRow)
     ASSERT_LT(from, to);
     const std::string k = text.substr(from, to - from);
     EXPECT_NE(k.find("按等带宽存储逐行列出"), std::string::npos);
-    EXPECT_NE(k.find("\n    [60]"), std::string::npos);  // every row
+    EXPECT_NE(k.find("\n    [60]"), std::string::npos);          // every row
     EXPECT_NE(k.find("[5]          [6]\n"), std::string::npos);  // the columns end with NW = 6
     EXPECT_EQ(k.find("[6]          [7]"), std::string::npos);
 }

@@ -136,8 +136,7 @@ QWidget* nextTab(QWidget* widget)
     return next;
 }
 
-template <class T>
-T* shown()
+template <class T> T* shown()
 {
     T* screen = platform::find<T>();
     if (screen && platform::state<T>() != platform::ScreenState::Shown)
@@ -165,10 +164,7 @@ QString shownScreen()
     return names.join(QLatin1Char(','));
 }
 
-
-
-
-} // namespace
+}  // namespace
 
 class TestFrameprojectScreens : public QObject
 {
@@ -351,8 +347,8 @@ private slots:
         QCOMPARE(theProject().ProjectLoaded, std::int16_t(1));
         Form2* form2 = shown<Form2>();
         QVERIFY(form2);
-        QCOMPARE(QStringList({form2->Text1->text(), form2->Text2->text(), form2->Text3->text(),
-                              form2->Text4->text(), form2->Text5->text()}),
+        QCOMPARE(QStringList({form2->Text1->text(), form2->Text2->text(), form2->Text3->text(), form2->Text4->text(),
+                              form2->Text5->text()}),
                  QStringList({"3", "4", "2", "1", "1"}));
         click(form2->Command1);
 
@@ -394,8 +390,7 @@ private slots:
     {
         Form1* form1 = platform::open<Form1>();
         QCOMPARE(form1->Text1->text(), QStringLiteral("1"));
-        QCOMPARE(form1->Text1->toolTip(),
-                 QStringLiteral("对于已有的工程，先输入工程名，接着一定要点击“打开工程”按钮"));
+        QCOMPARE(form1->Text1->toolTip(), QStringLiteral("对于已有的工程，先输入工程名，接着一定要点击“打开工程”按钮"));
         QCOMPARE(form1->defaultButton(), form1->Command3);
         QCOMPARE(nextTab(form1->Command3), form1->Command2);
         QCOMPARE(nextTab(form1->Command2), form1->Text1);
@@ -627,7 +622,8 @@ private slots:
 
         // A node number beyond 16 bits is refused with a message, nothing stored.
         storeEntry(form5, {"1", "40000", "1", "1"});
-        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("末端结点号超出整数范围（-32768～32767），未保存！")});
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("末端结点号超出整数范围（-32768～32767），未保存！")});
         QCOMPARE(m.JE.value(2, 1), std::int16_t(2));
     }
 
@@ -675,10 +671,22 @@ private slots:
         QTest::addColumn<QString>("npf");
         QTest::addColumn<QString>("afterForm5");
         QTest::addColumn<QString>("backFromForm8");
-        QTest::newRow("both") << "1" << "1" << "Form6" << "Form7";
-        QTest::newRow("NPJ 0") << "0" << "1" << "Form7" << "Form7";
-        QTest::newRow("NPF 0") << "1" << "0" << "Form6" << "Form6";
-        QTest::newRow("both 0") << "0" << "0" << "Form8" << "Form5";
+        QTest::newRow("both") << "1"
+                              << "1"
+                              << "Form6"
+                              << "Form7";
+        QTest::newRow("NPJ 0") << "0"
+                               << "1"
+                               << "Form7"
+                               << "Form7";
+        QTest::newRow("NPF 0") << "1"
+                               << "0"
+                               << "Form6"
+                               << "Form6";
+        QTest::newRow("both 0") << "0"
+                                << "0"
+                                << "Form8"
+                                << "Form5";
     }
 
     void conditionalNavigation()
@@ -810,17 +818,17 @@ private slots:
             poll->stop();
             poll->deleteLater();
             asked = box->text();
-            form9->Command4->click();                  // "结束计算"
+            form9->Command4->click();  // "结束计算"
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             aliveWhileOpen = !alive.isNull();
-            shown<Form1>()->Command2->click();          // "退出程序"
+            shown<Form1>()->Command2->click();  // "退出程序"
             for (QAbstractButton* b : box->buttons()) {
                 if (b->text() == QStringLiteral("否"))
                     b->click();
             }
         });
         poll->start();
-        click(form9->Command2);                         // "打印结果"
+        click(form9->Command2);  // "打印结果"
         real.endJobQuietly();
         real.setPdfPathProvider({});
         real.setUseDefaultPrinter(true);
@@ -990,7 +998,7 @@ private slots:
         Form1* form1 = platform::open<Form1>();
         click(form1->Command2);
         QCOMPARE(endCalls_, 1);
-        form1->close(); // the window frame's close box
+        form1->close();  // the window frame's close box
         QCOMPARE(endCalls_, 2);
     }
 
@@ -1141,9 +1149,11 @@ private slots:
         QVERIFY(button->y() > form8->Command6->geometry().bottom());
         QVERIFY(button->geometry().bottom() < form8->height());
         for (QWidget* other : form8->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(other == button || !other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
-        QCOMPARE(form8->Command6->geometry(), QRect(platform::Screen::toPixelsX(120), platform::Screen::toPixelsY(6360),
-                                                    platform::Screen::toPixelsX(1230), platform::Screen::toPixelsY(465)));
+            QVERIFY2(other == button || !other->geometry().intersects(button->geometry()),
+                     qPrintable(other->objectName()));
+        QCOMPARE(form8->Command6->geometry(),
+                 QRect(platform::Screen::toPixelsX(120), platform::Screen::toPixelsY(6360),
+                       platform::Screen::toPixelsX(1230), platform::Screen::toPixelsY(465)));
 
         click(form8->Command3);
         QVERIFY(button->isEnabled());

@@ -9,14 +9,21 @@
 
 namespace frames {
 
-struct Node { double x, y; };
-struct Member { double small, large, ea, ei; };
-struct Load { double member, p, a, code; };
-struct Section { double member, xp; };
+struct Node {
+    double x, y;
+};
+struct Member {
+    double small, large, ea, ei;
+};
+struct Load {
+    double member, p, a, code;
+};
+struct Section {
+    double member, xp;
+};
 
 inline framewizard::FrameModel makeModel(const std::vector<Node>& nodes, double fixed,
-                                         const std::vector<Member>& members,
-                                         const std::vector<Load>& loads = {},
+                                         const std::vector<Member>& members, const std::vector<Load>& loads = {},
                                          const std::vector<Section>& sections = {})
 {
     framewizard::FrameModel m;
@@ -58,10 +65,8 @@ inline framewizard::FrameModel makeModel(const std::vector<Node>& nodes, double 
 // a uniform load over the beam, a force on the left column, a couple on the beam.
 inline framewizard::FrameModel portalFrame()
 {
-    return makeModel({{0, 0}, {6, 0}, {0, 4}, {6, 4}}, 2,
-                     {{1, 3, 1e6, 1e4}, {3, 4, 1e6, 1e4}, {2, 4, 1e6, 1e4}},
-                     {{2, 10, 6, 2}, {1, 5, 2, 1}, {2, 8, 2, 6}},
-                     {{2, 3}, {1, 0}, {1, 4}, {2, 6}, {3, 0}});
+    return makeModel({{0, 0}, {6, 0}, {0, 4}, {6, 4}}, 2, {{1, 3, 1e6, 1e4}, {3, 4, 1e6, 1e4}, {2, 4, 1e6, 1e4}},
+                     {{2, 10, 6, 2}, {1, 5, 2, 1}, {2, 8, 2, 6}}, {{2, 3}, {1, 0}, {1, 4}, {2, 6}, {3, 0}});
 }
 
 // `bays` bays of span 6 and `storeys` storeys of height 3.5, the base nodes

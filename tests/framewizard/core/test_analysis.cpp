@@ -19,8 +19,16 @@ namespace {
 struct Recorder : AnalysisListener {
     std::vector<std::string> list1, list2;
     std::vector<std::string> order;  // "1" / "2" per call
-    void addList1Item(const std::string& t) override { list1.push_back(t); order.push_back("1"); }
-    void addList2Item(const std::string& t) override { list2.push_back(t); order.push_back("2"); }
+    void addList1Item(const std::string& t) override
+    {
+        list1.push_back(t);
+        order.push_back("1");
+    }
+    void addList2Item(const std::string& t) override
+    {
+        list2.push_back(t);
+        order.push_back("2");
+    }
 };
 
 }  // namespace
@@ -46,11 +54,12 @@ TEST(PortalFrame, DisplacementsAndSectionForces)
     expectSig5(n4.u, 0.00062801);
     expectSig5(n4.v, -0.00012702);
 
-    struct Expected { double member, xp, n, m, q; };
+    struct Expected {
+        double member, xp, n, m, q;
+    };
     const Expected expected[] = {
-        {2, 3, -9.6871, 25.215, -1.754},   {1, 0, -28.246, 6.2251, -4.6871},
-        {1, 4, -28.246, -22.523, -9.6871}, {2, 6, -9.6871, -25.047, -31.754},
-        {3, 0, -31.754, -13.701, 9.6871},
+        {2, 3, -9.6871, 25.215, -1.754},   {1, 0, -28.246, 6.2251, -4.6871}, {1, 4, -28.246, -22.523, -9.6871},
+        {2, 6, -9.6871, -25.047, -31.754}, {3, 0, -31.754, -13.701, 9.6871},
     };
     ASSERT_EQ(out.results.sections.size(), 5u);
     for (std::size_t s = 0; s < 5; ++s) {
@@ -69,8 +78,8 @@ TEST(PortalFrame, DisplacementsAndSectionForces)
     EXPECT_EQ(lists.list2[0], list2Heading());
     EXPECT_EQ(lists.list1[0], list1Heading());
     EXPECT_EQ(lists.list1[1], nodeLine(3, n3.r, n3.u, n3.v));
-    EXPECT_EQ(lists.list2[5], sectionLine(3, 0, out.results.sections[4].n, out.results.sections[4].m,
-                                          out.results.sections[4].q));
+    EXPECT_EQ(lists.list2[5],
+              sectionLine(3, 0, out.results.sections[4].n, out.results.sections[4].m, out.results.sections[4].q));
 }
 
 TEST(PortalFrame, RunningAgainGivesTheSameDigits)
@@ -97,15 +106,23 @@ TEST(BandWidth, LargestNodeDifferenceOfMembersWithAFreeSmallEnd)
     // Two storeys: columns (difference 2) listed before the beams (difference 1).
     cases.push_back({"two storeys",
                      makeModel({{0, 0}, {6, 0}, {0, 4}, {6, 4}, {0, 8}, {6, 8}}, 2,
-                               {{1, 3, 1e6, 1e4}, {2, 4, 1e6, 1e4}, {3, 5, 1e6, 1e4}, {4, 6, 1e6, 1e4},
-                                {3, 4, 1e6, 1e4}, {5, 6, 1e6, 1e4}},
+                               {{1, 3, 1e6, 1e4},
+                                {2, 4, 1e6, 1e4},
+                                {3, 5, 1e6, 1e4},
+                                {4, 6, 1e6, 1e4},
+                                {3, 4, 1e6, 1e4},
+                                {5, 6, 1e6, 1e4}},
                                {{5, 10, 6, 2}}),
                      9});
     // The same frame with the beams listed first.
     cases.push_back({"two storeys, beams first",
                      makeModel({{0, 0}, {6, 0}, {0, 4}, {6, 4}, {0, 8}, {6, 8}}, 2,
-                               {{3, 4, 1e6, 1e4}, {5, 6, 1e6, 1e4}, {1, 3, 1e6, 1e4}, {2, 4, 1e6, 1e4},
-                                {3, 5, 1e6, 1e4}, {4, 6, 1e6, 1e4}},
+                               {{3, 4, 1e6, 1e4},
+                                {5, 6, 1e6, 1e4},
+                                {1, 3, 1e6, 1e4},
+                                {2, 4, 1e6, 1e4},
+                                {3, 5, 1e6, 1e4},
+                                {4, 6, 1e6, 1e4}},
                                {{1, 10, 6, 2}}),
                      9});
     // Every small end fixed: only diagonal blocks.
@@ -194,9 +211,8 @@ TEST(ZeroLoads, EverythingIsListedAsZero)
 // A load typed for member 2.4 loads member 2, but only sections typed 2.4 see it.
 TEST(RoundedMemberNumbers, LoadOnMember2Point4)
 {
-    auto exact = makeModel({{0, 0}, {6, 0}, {0, 4}, {6, 4}}, 2,
-                           {{1, 3, 1e6, 1e4}, {3, 4, 1e6, 1e4}, {2, 4, 1e6, 1e4}}, {{2, 10, 6, 2}},
-                           {{2, 2}, {2, 2}});
+    auto exact = makeModel({{0, 0}, {6, 0}, {0, 4}, {6, 4}}, 2, {{1, 3, 1e6, 1e4}, {3, 4, 1e6, 1e4}, {2, 4, 1e6, 1e4}},
+                           {{2, 10, 6, 2}}, {{2, 2}, {2, 2}});
     auto typed = exact;
     typed.loadTable(1, 1) = 2.4;
     typed.sectionTable(2, 1) = 2.4;
@@ -225,9 +241,12 @@ TEST(Sections, SameSectionTwiceIsComputedTwiceInOrder)
     auto model = frames::portalFrame();
     model.sectionCount = 3;
     model.redimensionSections();
-    model.sectionTable(1, 1) = 3; model.sectionTable(1, 2) = 2;
-    model.sectionTable(2, 1) = 1; model.sectionTable(2, 2) = 1;
-    model.sectionTable(3, 1) = 3; model.sectionTable(3, 2) = 2;
+    model.sectionTable(1, 1) = 3;
+    model.sectionTable(1, 2) = 2;
+    model.sectionTable(2, 1) = 1;
+    model.sectionTable(2, 2) = 1;
+    model.sectionTable(3, 1) = 3;
+    model.sectionTable(3, 2) = 2;
     const AnalysisOutcome out = runAnalysis(model);
     ASSERT_TRUE(out.ok());
     ASSERT_EQ(out.results.sections.size(), 3u);

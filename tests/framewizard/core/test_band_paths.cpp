@@ -37,7 +37,9 @@ TEST(BandPaths, VectorAndPlainPathGiveTheSameBits)
 {
     if (!common::band::vectorPathAvailable())
         GTEST_SKIP() << "no AVX2 on this processor: only the plain path runs";
-    struct Frame { std::size_t bays, storeys; };
+    struct Frame {
+        std::size_t bays, storeys;
+    };
     // Bands 6 to 96; unknown counts on and off the vector path's block of rows.
     const Frame frames[] = {{1, 1}, {1, 7}, {2, 5}, {4, 9}, {10, 30}, {17, 13}, {30, 12}};
     for (const Frame& f : frames) {

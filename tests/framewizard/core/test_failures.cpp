@@ -10,8 +10,8 @@
 #include <string>
 
 using namespace framewizard::engine;
-using framewizard::FrameModel;
 using frames::makeModel;
+using framewizard::FrameModel;
 
 namespace {
 
@@ -37,33 +37,60 @@ struct Case {
 TEST(Failures, EveryBrokenConditionIsReportedByName)
 {
     const Case cases[] = {
-        {"no free node", [](FrameModel& m) { m.fixedNodeCount = 4; m.updateUnknownCount(); },
+        {"no free node",
+         [](FrameModel& m) {
+             m.fixedNodeCount = 4;
+             m.updateUnknownCount();
+         },
          ErrorKind::NoFreeNode, 0, "自由结点"},
-        {"more fixed nodes than nodes", [](FrameModel& m) { m.fixedNodeCount = 5; m.updateUnknownCount(); },
+        {"more fixed nodes than nodes",
+         [](FrameModel& m) {
+             m.fixedNodeCount = 5;
+             m.updateUnknownCount();
+         },
          ErrorKind::NoFreeNode, 0, "自由结点"},
-        {"fractional node count", [](FrameModel& m) { m.nodeCount = 4.5; m.updateUnknownCount(); },
+        {"fractional node count",
+         [](FrameModel& m) {
+             m.nodeCount = 4.5;
+             m.updateUnknownCount();
+         },
          ErrorKind::BadCount, 0, "结点总数"},
         {"negative load count", [](FrameModel& m) { m.loadCount = -1; }, ErrorKind::BadCount, 0, "荷载总数"},
         {"fractional section count", [](FrameModel& m) { m.sectionCount = 2.5; }, ErrorKind::BadCount, 0, "截面总数"},
         {"infinite member count", [](FrameModel& m) { m.memberCount = kInf; }, ErrorKind::BadCount, 0, "杆件单元数"},
         {"unknown count out of step", [](FrameModel& m) { m.unknownCount = 3; }, ErrorKind::BadCount, 0, "未知量"},
-        {"node array not sized", [](FrameModel& m) { m.nodeCount = 5; m.updateUnknownCount(); },
+        {"node array not sized",
+         [](FrameModel& m) {
+             m.nodeCount = 5;
+             m.updateUnknownCount();
+         },
          ErrorKind::MissingData, 0, "结点坐标"},
-        {"large end fixed", [](FrameModel& m) { m.memberSmallEnd(3) = 1; m.memberLargeEnd(3) = 2; },
+        {"large end fixed",
+         [](FrameModel& m) {
+             m.memberSmallEnd(3) = 1;
+             m.memberLargeEnd(3) = 2;
+         },
          ErrorKind::MemberEnds, 3, "第3号杆件"},
-        {"small end above large end", [](FrameModel& m) { m.memberSmallEnd(2) = 4; m.memberLargeEnd(2) = 3; },
+        {"small end above large end",
+         [](FrameModel& m) {
+             m.memberSmallEnd(2) = 4;
+             m.memberLargeEnd(2) = 3;
+         },
          ErrorKind::MemberEnds, 2, "第2号杆件"},
-        {"both ends the same node", [](FrameModel& m) { m.memberSmallEnd(2) = 4; },
-         ErrorKind::MemberEnds, 2, "第2号杆件"},
-        {"large end beyond the last node", [](FrameModel& m) { m.memberLargeEnd(3) = 5; },
-         ErrorKind::MemberEnds, 3, "第3号杆件"},
+        {"both ends the same node", [](FrameModel& m) { m.memberSmallEnd(2) = 4; }, ErrorKind::MemberEnds, 2,
+         "第2号杆件"},
+        {"large end beyond the last node", [](FrameModel& m) { m.memberLargeEnd(3) = 5; }, ErrorKind::MemberEnds, 3,
+         "第3号杆件"},
         {"small end 0", [](FrameModel& m) { m.memberSmallEnd(1) = 0.4; }, ErrorKind::MemberEnds, 1, "第1号杆件"},
         {"negative end number", [](FrameModel& m) { m.memberSmallEnd(1) = -3; }, ErrorKind::MemberEnds, 1, "第1号杆件"},
         {"zero length", [](FrameModel& m) { m.nodeX(4) = 0; }, ErrorKind::ZeroLength, 2, "第2号杆件"},
         {"free node without members",
          [](FrameModel& m) {
-             m.nodeCount = 5; m.updateUnknownCount(); m.redimensionNodes();
-             m.nodeX(5) = 9; m.nodeY(5) = 9;
+             m.nodeCount = 5;
+             m.updateUnknownCount();
+             m.redimensionNodes();
+             m.nodeX(5) = 9;
+             m.nodeY(5) = 9;
          },
          ErrorKind::NodeNotReached, 5, "第5号结点"},
         {"load on member 4", [](FrameModel& m) { m.loadTable(2, 1) = 4; }, ErrorKind::LoadMember, 2, "第2个荷载"},
@@ -71,32 +98,62 @@ TEST(Failures, EveryBrokenConditionIsReportedByName)
         {"load type 256", [](FrameModel& m) { m.loadTable(1, 4) = 256; }, ErrorKind::LoadType, 1, "第1个荷载"},
         {"load type -255.6", [](FrameModel& m) { m.loadTable(2, 4) = -255.6; }, ErrorKind::LoadType, 2, "第2个荷载"},
         {"load type NaN", [](FrameModel& m) { m.loadTable(2, 4) = kNaN; }, ErrorKind::NotFinite, 2, "第2个荷载"},
-        {"section on member 7", [](FrameModel& m) { m.sectionTable(4, 1) = 7; },
-         ErrorKind::SectionMember, 4, "第4个截面"},
-        {"section on member -1", [](FrameModel& m) { m.sectionTable(1, 1) = -1; },
-         ErrorKind::SectionMember, 1, "第1个截面"},
+        {"section on member 7", [](FrameModel& m) { m.sectionTable(4, 1) = 7; }, ErrorKind::SectionMember, 4,
+         "第4个截面"},
+        {"section on member -1", [](FrameModel& m) { m.sectionTable(1, 1) = -1; }, ErrorKind::SectionMember, 1,
+         "第1个截面"},
         {"infinite coordinate", [](FrameModel& m) { m.nodeY(3) = kInf; }, ErrorKind::NotFinite, 3, "第3号结点"},
-        {"coordinates too far apart", [](FrameModel& m) { m.nodeX(4) = 1e200; m.nodeY(4) = 1e200; },
+        {"coordinates too far apart",
+         [](FrameModel& m) {
+             m.nodeX(4) = 1e200;
+             m.nodeY(4) = 1e200;
+         },
          ErrorKind::NotFinite, 2, "第2号杆件"},
         {"NaN stiffness", [](FrameModel& m) { m.memberEA(2) = kNaN; }, ErrorKind::NotFinite, 2, "第2号杆件"},
         {"stiffness overflowing", [](FrameModel& m) { m.memberEI(3) = 1e308; }, ErrorKind::NotFinite, 3, "第3号杆件"},
         {"infinite load", [](FrameModel& m) { m.loadTable(1, 2) = -kInf; }, ErrorKind::NotFinite, 1, "第1个荷载"},
-        {"load overflowing", [](FrameModel& m) { m.loadTable(1, 2) = 1e300; m.loadTable(1, 3) = 1e300; },
+        {"load overflowing",
+         [](FrameModel& m) {
+             m.loadTable(1, 2) = 1e300;
+             m.loadTable(1, 3) = 1e300;
+         },
          ErrorKind::NotFinite, 1, "第1个荷载"},
-        {"infinite section position", [](FrameModel& m) { m.sectionTable(5, 2) = kInf; },
-         ErrorKind::NotFinite, 5, "第5个截面"},
-        {"no supports: the frame floats", [](FrameModel& m) { m.fixedNodeCount = 0; m.updateUnknownCount(); },
+        {"infinite section position", [](FrameModel& m) { m.sectionTable(5, 2) = kInf; }, ErrorKind::NotFinite, 5,
+         "第5个截面"},
+        {"no supports: the frame floats",
+         [](FrameModel& m) {
+             m.fixedNodeCount = 0;
+             m.updateUnknownCount();
+         },
          ErrorKind::Singular, 0, "可变体系"},
         {"columns without bending stiffness sway freely",
-         [](FrameModel& m) { m.memberEI(1) = 0; m.memberEI(3) = 0; }, ErrorKind::Singular, 0, "可变体系"},
+         [](FrameModel& m) {
+             m.memberEI(1) = 0;
+             m.memberEI(3) = 0;
+         },
+         ErrorKind::Singular, 0, "可变体系"},
         {"leaning columns without bending stiffness (pivot left as rounding noise)",
-         [](FrameModel& m) { m.nodeX(3) = 0.3; m.nodeX(4) = 6.6; m.memberEI(1) = 0; m.memberEI(3) = 0; },
+         [](FrameModel& m) {
+             m.nodeX(3) = 0.3;
+             m.nodeX(4) = 6.6;
+             m.memberEI(1) = 0;
+             m.memberEI(3) = 0;
+         },
          ErrorKind::Singular, 0, "可变体系"},
         {"every member without stiffness",
-         [](FrameModel& m) { for (std::size_t k = 1; k <= 3; ++k) { m.memberEA(k) = 0; m.memberEI(k) = 0; } },
+         [](FrameModel& m) {
+             for (std::size_t k = 1; k <= 3; ++k) {
+                 m.memberEA(k) = 0;
+                 m.memberEI(k) = 0;
+             }
+         },
          ErrorKind::Singular, 3, "第3号结点"},
         {"rising load ending at the small end beyond a section at negative XP",
-         [](FrameModel& m) { m.loadTable(2, 4) = 5; m.loadTable(2, 3) = 0; m.sectionTable(2, 2) = -1; },
+         [](FrameModel& m) {
+             m.loadTable(2, 4) = 5;
+             m.loadTable(2, 3) = 0;
+             m.sectionTable(2, 2) = -1;
+         },
          ErrorKind::SectionLoad, 2, "第2个截面"},
     };
     for (const Case& c : cases) {

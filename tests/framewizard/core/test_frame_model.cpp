@@ -53,7 +53,10 @@ TEST(FrameModel, TablesKeepRowsAndColumnsFromOne)
 
 TEST(FrameModel, CountsAreRoundedHalfEvenForSizes)
 {
-    struct Case { double count; std::size_t size; };
+    struct Case {
+        double count;
+        std::size_t size;
+    };
     const Case cases[] = {{2.5, 2}, {3.5, 4}, {2.4, 2}, {0, 0}, {0.5, 0}, {1.5, 2}};
     for (const Case& c : cases) {
         FrameModel m;
@@ -67,8 +70,8 @@ TEST(FrameModel, CountsAreRoundedHalfEvenForSizes)
 
 TEST(FrameModel, UnusableCountsLeaveTheArraysAlone)
 {
-    const double bad[] = {-1, -0.6, std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity(), 1e12};
+    const double bad[] = {-1, -0.6, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          1e12};
     for (double count : bad) {
         FrameModel m;
         m.sectionCount = 2;

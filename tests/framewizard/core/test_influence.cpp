@@ -126,7 +126,9 @@ double ordinary(const FrameModel& base, const Request& r, std::size_t p, double 
         a.setMember(k);
         a.sub3();
         const double c = a.cosine(), s = a.sine();
-        sum += r.quantity == Quantity::ReactionH ? c * n - s * q : r.quantity == Quantity::ReactionV ? s * n + c * q : mo;
+        sum += r.quantity == Quantity::ReactionH   ? c * n - s * q
+               : r.quantity == Quantity::ReactionV ? s * n + c * q
+                                                   : mo;
     }
     return sum;
 }
@@ -178,7 +180,8 @@ TEST(WizardInfluence, ClampedBeamEndMomentAndReactionAgainstClosedForms)
     EXPECT_NEAR(moment.extremes[0].value, -4 * L / 27, 1e-12);
 }
 
-class WizardInfluenceAgainstOrdinary : public testing::TestWithParam<Request> {};
+class WizardInfluenceAgainstOrdinary : public testing::TestWithParam<Request>
+{};
 
 TEST_P(WizardInfluenceAgainstOrdinary, EveryTenthPointEqualsTheCheckSectionUnderAUnitLoadThere)
 {
@@ -189,14 +192,12 @@ TEST_P(WizardInfluenceAgainstOrdinary, EveryTenthPointEqualsTheCheckSectionUnder
     support::expectOrdinaryAtTenthPoints(lineOf(a, r), [&](std::size_t p, double at) { return ordinary(m, r, p, at); });
 }
 
-INSTANTIATE_TEST_SUITE_P(InclinedFrame, WizardInfluenceAgainstOrdinary,
-                         testing::Values(Request{Quantity::Moment, "2", "2.3", "", "2 3"},
-                                         Request{Quantity::Shear, "3", "1.9", "", "2 3 4"},
-                                         Request{Quantity::Axial, "4", "2.2", "", "3 2"},
-                                         Request{Quantity::Moment, "1", "0", "", "2 3"},
-                                         Request{Quantity::ReactionH, "", "", "1", "2 3"},
-                                         Request{Quantity::ReactionV, "", "", "2", "3 2"},
-                                         Request{Quantity::ReactionMoment, "", "", "2", "2 3 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    InclinedFrame, WizardInfluenceAgainstOrdinary,
+    testing::Values(Request{Quantity::Moment, "2", "2.3", "", "2 3"}, Request{Quantity::Shear, "3", "1.9", "", "2 3 4"},
+                    Request{Quantity::Axial, "4", "2.2", "", "3 2"}, Request{Quantity::Moment, "1", "0", "", "2 3"},
+                    Request{Quantity::ReactionH, "", "", "1", "2 3"}, Request{Quantity::ReactionV, "", "", "2", "3 2"},
+                    Request{Quantity::ReactionMoment, "", "", "2", "2 3 1"}));
 
 TEST(WizardInfluence, RefusesWithMessagesNamingWhatIsWrong)
 {

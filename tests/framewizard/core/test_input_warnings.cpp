@@ -18,13 +18,16 @@ TEST(InputWarnings, LoadsOffTheirMemberAndMembersThatCannotBendOrStretch)
 {
     struct Case {
         const char* name;
-        frames::Load load;                  // replaces the portal's load 2 (kind 1 on column 1, 4 long)
-        std::size_t member = 0;             // member whose EA (axial) or EI is set to 0; 0: none
+        frames::Load load;       // replaces the portal's load 2 (kind 1 on column 1, 4 long)
+        std::size_t member = 0;  // member whose EA (axial) or EI is set to 0; 0: none
         bool axial = false;
         std::vector<const char*> warnings;  // a part of each line, in order
     };
     const Case cases[] = {
-        {"a beyond the member", {1, 5, 9, 1}, 0, false,
+        {"a beyond the member",
+         {1, 5, 9, 1},
+         0,
+         false,
          {"注意：第2个荷载（类型1）作用在第1号杆件上，a = 9 超出杆件长度 4，仍按公式计算。"}},
         {"negative a", {1, 5, -1, 1}, 0, false, {"第2个荷载（类型1）作用在第1号杆件上，a = -1 为负，不在杆件上"}},
         {"code 0 acts as kind 1", {1, 5, 4.5, 0}, 0, false, {"（类型0）作用在第1号杆件上，a = 4.5 超出杆件长度 4"}},

@@ -77,7 +77,11 @@ std::array<double, 3> loadPart(double P, double a, double code, double xp)
 TEST(FixedEndForces, ClosedFormValuesOfEachKind)
 {
     const double P = 10, L = kL;
-    struct Case { const char* name; double a, code; Six expected; };
+    struct Case {
+        const char* name;
+        double a, code;
+        Six expected;
+    };
     const Case cases[] = {
         {"force at the small end", 0, 1, {0, 0, P, 0, 0, 0}},
         {"force at the large end", L, 1, {0, 0, 0, 0, 0, P}},
@@ -86,8 +90,7 @@ TEST(FixedEndForces, ClosedFormValuesOfEachKind)
         {"axial force at a quarter", 1, 3, {0, 0.75 * P, 0, 0, 0.25 * P, 0}},
         {"uniform axial over the span", L, 4, {0, P * L / 2, 0, 0, P * L / 2, 0}},
         {"uniform axial over half", 2, 4, {0, 15, 0, 0, 5, 0}},
-        {"triangular over the span", L, 5,
-         {-P * L * L / 30, 0, 3 * P * L / 20, P * L * L / 20, 0, 7 * P * L / 20}},
+        {"triangular over the span", L, 5, {-P * L * L / 30, 0, 3 * P * L / 20, P * L * L / 20, 0, 7 * P * L / 20}},
         {"couple at mid-span", L / 2, 6, {P / 4, 0, -1.5 * P / L, P / 4, 0, 1.5 * P / L}},
         {"axial end pair", 2, 7, {0, 2 * P, 0, 0, -2 * P, 0}},
         {"end-moment pair", 2, 8, {2 * P, 0, 0, -2 * P, 0, 0}},
@@ -100,9 +103,11 @@ TEST(FixedEndForces, ClosedFormValuesOfEachKind)
 
 TEST(FixedEndForces, TypeCodesAreRoundedFromTheirAbsoluteValue)
 {
-    struct Case { double code, actsAs; };
-    const Case cases[] = {{-2, 2}, {2.4, 2}, {0, 1}, {9, 1}, {200, 1}, {255, 1}, {2.5, 2}, {3.5, 4},
-                          {-6.2, 6}, {0.4, 1}};
+    struct Case {
+        double code, actsAs;
+    };
+    const Case cases[] = {{-2, 2},  {2.4, 2}, {0, 1},   {9, 1},    {200, 1},
+                          {255, 1}, {2.5, 2}, {3.5, 4}, {-6.2, 6}, {0.4, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(fixedEndForces(7, 1.5, c.code), fixedEndForces(7, 1.5, c.actsAs));

@@ -173,8 +173,8 @@ TEST(FramePictures, CoupleMakesAJumpInMAndAxialForceStepsN)
 
     const auto structure = frameStructure(s.model);
     const auto n = drawing::drawDiagram(structure, frameDiagram(s.pictures, drawing::DiagramKind::Axial));
-    const auto signs = std::count_if(n.labels.begin(), n.labels.end(),
-                                     [](const auto& l) { return l.text == "⊕" || l.text == "⊖"; });
+    const auto signs =
+        std::count_if(n.labels.begin(), n.labels.end(), [](const auto& l) { return l.text == "⊕" || l.text == "⊖"; });
     EXPECT_EQ(signs, 1);
     const auto m = drawing::drawDiagram(structure, frameDiagram(s.pictures, drawing::DiagramKind::Moment));
     EXPECT_EQ(std::count_if(m.labels.begin(), m.labels.end(), [](const auto& l) { return l.text == "8"; }), 2);
@@ -293,8 +293,14 @@ TEST(FramePictures, DeformedShapeLandsOnTheLargeEndOfEveryMemberOfAMultiStoreyFr
 TEST(FramePictures, LoadsDrawnByKind)
 {
     FrameModel m = frames::makeModel({{0, 0}, {4, 0}}, 1, {{1, 2, 1e6, 1e4}},
-                                     {{1, 10, 2, 1}, {1, 5, 4, 2}, {1, 3, 1, 3}, {1, 2, 4, 4},
-                                      {1, 7, 4, 5}, {1, 8, 3, 6}, {1, 0.5, 2, 7}, {1, 0.25, 2, 8}});
+                                     {{1, 10, 2, 1},
+                                      {1, 5, 4, 2},
+                                      {1, 3, 1, 3},
+                                      {1, 2, 4, 4},
+                                      {1, 7, 4, 5},
+                                      {1, 8, 3, 6},
+                                      {1, 0.5, 2, 7},
+                                      {1, 0.25, 2, 8}});
     const auto loads = frameLoads(m);
     using K = drawing::MemberLoadKind;
     ASSERT_EQ(loads.memberLoads.size(), 6u);

@@ -61,8 +61,8 @@ struct TempDir {
     TempDir()
     {
         path = fs::temp_directory_path()
-            / ("framewizard_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               / ("framewizard_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+                  + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }

@@ -2,8 +2,8 @@
 // "计算过程" of framewizard: the matrices the analysis hands its observer
 // against their closed forms and a dense assembly, the end forces against
 // the section forces of the results list.
-#include "framewizard/engine/steps.h"
 #include "frames.h"
+#include "framewizard/engine/steps.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,13 @@ TEST(Steps, PortalLoadVectorStiffnessDisplacementsAndEndForces)
             EXPECT_NEAR(j - i < r.b ? r.band[(i - 1) * r.b + (j - i)] : 0.0, K[i][j], 1e-9 * K[i][i]);
 
     // K Δ = P.
-    const double x[7] = {0, out.results.nodes[0].r, out.results.nodes[0].u, out.results.nodes[0].v,
-                         out.results.nodes[1].r, out.results.nodes[1].u, out.results.nodes[1].v};
+    const double x[7] = {0,
+                         out.results.nodes[0].r,
+                         out.results.nodes[0].u,
+                         out.results.nodes[0].v,
+                         out.results.nodes[1].r,
+                         out.results.nodes[1].u,
+                         out.results.nodes[1].v};
     for (std::size_t i = 1; i <= 6; ++i) {
         double sum = 0;
         for (std::size_t j = 1; j <= 6; ++j)
@@ -154,7 +159,9 @@ TEST(Steps, PortalLoadVectorStiffnessDisplacementsAndEndForces)
     // member 1 at 0 and 4, member 2 at 6, member 3 at 0.
     ASSERT_EQ(r.ends.size(), 3u);
     const auto& sec = out.results.sections;
-    const struct { std::size_t member, at, section; } same[] = {{1, 1, 1}, {1, 4, 2}, {2, 4, 3}, {3, 1, 4}};
+    const struct {
+        std::size_t member, at, section;
+    } same[] = {{1, 1, 1}, {1, 4, 2}, {2, 4, 3}, {3, 1, 4}};
     for (const auto& c : same) {
         SCOPED_TRACE(c.section);
         EXPECT_DOUBLE_EQ(r.ends[c.member - 1][c.at], sec[c.section].n);

@@ -36,7 +36,7 @@ TEST(StiffFrames, AxiallyStiffPortalComputesWithTheDigitsItKeeps)
 {
     struct Case {
         double ea;
-        double u;          // node 3's U and R
+        double u;  // node 3's U and R
         double r;
         double tolerance;  // relative
         bool warned;

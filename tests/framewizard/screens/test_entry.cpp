@@ -84,10 +84,7 @@ void EntryTest::pairEntryButtonsFollowCount()
     QCOMPARE(driver::focusOf(check), check->Command2);
 }
 
-void EntryTest::loadEntryButtonsFollowCount_data()
-{
-    pairEntryButtonsFollowCount_data();
-}
+void EntryTest::loadEntryButtonsFollowCount_data() { pairEntryButtonsFollowCount_data(); }
 
 void EntryTest::loadEntryButtonsFollowCount()
 {
@@ -115,10 +112,7 @@ void EntryTest::loadEntryButtonsFollowCount()
             QCOMPARE(frameModel().loadTable(item, c), double(item + c));
 }
 
-void EntryTest::sectionEntryButtonsFollowCount_data()
-{
-    pairEntryButtonsFollowCount_data();
-}
+void EntryTest::sectionEntryButtonsFollowCount_data() { pairEntryButtonsFollowCount_data(); }
 
 void EntryTest::sectionEntryButtonsFollowCount()
 {
@@ -217,8 +211,7 @@ void EntryTest::checkScreensWalkTheirItems()
     frameModel().memberEA(2) = 2.1e8;
     frameModel().memberEI(2) = 3.5e4;
 
-    struct Case
-    {
+    struct Case {
         platform::Screen* screen;
         const char* label;
         QString first;
@@ -391,8 +384,7 @@ void EntryTest::keysByPhysicalKey_data()
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << shift << true << QStringLiteral("7");
     QTest::newRow("ctrl alone") << int(Qt::Key_Control) << ctrl << true << QStringLiteral("7");
     QTest::newRow("alt alone") << int(Qt::Key_Alt) << int(Qt::AltModifier) << true << QStringLiteral("7");
-    QTest::newRow("altgr alone") << int(Qt::Key_AltGr) << int(Qt::GroupSwitchModifier) << true
-                                 << QStringLiteral("7");
+    QTest::newRow("altgr alone") << int(Qt::Key_AltGr) << int(Qt::GroupSwitchModifier) << true << QStringLiteral("7");
     QTest::newRow("keypad 5") << int(Qt::Key_5) << pad << true << QStringLiteral("75");
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << pad << true << QStringLiteral("7+");
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << pad << true << QStringLiteral("7-");
@@ -497,15 +489,22 @@ void EntryTest::countScreenRefusals_data()
     QTest::addColumn<QString>("focus");
     const QString wrong = QStringLiteral("您输入的数据有问题，请检查，然后重新启动程序输入数据！");
     QTest::newRow("more fixed than nodes") << QStringList{"3", "5", "1", "1", "1"} << wrong << "Text1";
-    QTest::newRow("no nodes") << QStringList{"0", "0", "1", "1", "1"} << "“结点总数”" << "Text1";
-    QTest::newRow("half node") << QStringList{"2.5", "1", "1", "1", "1"} << "“结点总数”" << "Text1";
-    QTest::newRow("no fixed node") << QStringList{"4", "0", "3", "1", "1"} << "“固定结点数”" << "Text2";
+    QTest::newRow("no nodes") << QStringList{"0", "0", "1", "1", "1"} << "“结点总数”"
+                              << "Text1";
+    QTest::newRow("half node") << QStringList{"2.5", "1", "1", "1", "1"} << "“结点总数”"
+                               << "Text1";
+    QTest::newRow("no fixed node") << QStringList{"4", "0", "3", "1", "1"} << "“固定结点数”"
+                                   << "Text2";
     QTest::newRow("all fixed") << QStringList{"4", "4", "3", "1", "1"} << QString() << QString();
     QTest::newRow("one node, fixed") << QStringList{"1", "1", "1", "1", "1"} << QString() << QString();
-    QTest::newRow("minus members") << QStringList{"4", "2", "-3", "1", "1"} << "“杆件单元数”" << "Text3";
-    QTest::newRow("no load") << QStringList{"4", "2", "3", "0", "1"} << "“荷载总数”" << "Text4";
-    QTest::newRow("only E") << QStringList{"4", "2", "3", "1", "E"} << "“截面总数”" << "Text5";
-    QTest::newRow("too many") << QStringList{"4", "2", "40000", "1", "1"} << "“杆件单元数”" << "Text3";
+    QTest::newRow("minus members") << QStringList{"4", "2", "-3", "1", "1"} << "“杆件单元数”"
+                                   << "Text3";
+    QTest::newRow("no load") << QStringList{"4", "2", "3", "0", "1"} << "“荷载总数”"
+                             << "Text4";
+    QTest::newRow("only E") << QStringList{"4", "2", "3", "1", "E"} << "“截面总数”"
+                            << "Text5";
+    QTest::newRow("too many") << QStringList{"4", "2", "40000", "1", "1"} << "“杆件单元数”"
+                              << "Text3";
     QTest::newRow("accepted") << QStringList{"4", "2", "3", "1", "2"} << QString() << QString();
 }
 
@@ -540,8 +539,7 @@ void EntryTest::headingWrapsOnlyBeyondMinusItsWidth()
 {
     auto* f2 = platform::open<Form2>();
     auto* f1 = platform::open<Form1>();
-    struct Case
-    {
+    struct Case {
         platform::Screen* screen;
         platform::ScrollingHeading* heading;
         int width;

@@ -23,15 +23,9 @@ using driver::type;
 
 namespace {
 
-QStringList tokens(const QString& line)
-{
-    return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+QStringList tokens(const QString& line) { return line.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
-double number(const QString& token)
-{
-    return common::parseLenient(token.toStdString());
-}
+double number(const QString& token) { return common::parseLenient(token.toStdString()); }
 
 QByteArray readFile(const QString& path)
 {
@@ -41,7 +35,7 @@ QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
-} // namespace
+}  // namespace
 
 class FlowTest : public QObject
 {

@@ -24,14 +24,9 @@ using driver::itemsOf;
 
 namespace {
 
+QString text(double v) { return QString::fromStdString(drawing::valueText(v)); }
 
-
-QString text(double v)
-{
-    return QString::fromStdString(drawing::valueText(v));
-}
-
-} // namespace
+}  // namespace
 
 class PicturesTest : public QObject
 {
@@ -67,9 +62,9 @@ private slots:
         // Same row and height as the other buttons (which reach 30 units past the client area).
         QCOMPARE(f5->Command4->height(), f5->Command3->height());
         QVERIFY(f5->Command4->geometry().right() < f5->width());
-        for (QWidget* w : {static_cast<QWidget*>(f5->List1), static_cast<QWidget*>(f5->List2),
-                           static_cast<QWidget*>(f5->Command1), static_cast<QWidget*>(f5->Command2),
-                           static_cast<QWidget*>(f5->Command3)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(f5->List1), static_cast<QWidget*>(f5->List2), static_cast<QWidget*>(f5->Command1),
+              static_cast<QWidget*>(f5->Command2), static_cast<QWidget*>(f5->Command3)})
             QVERIFY(!w->geometry().intersects(f5->Command4->geometry()));
         QCOMPARE(f5->Command3->nextInFocusChain(), f5->Command4);
         // Tab from "文件输出", then Enter on the focused button opens the pictures.
@@ -96,10 +91,11 @@ private slots:
             {"Option1", {text(10), text(5), text(8), "1", "4"}},
             {"Option2", {"放大系数 ×100"}},
             // End moments as magnitudes: members 1 and 3 at their feet, the beam's ends.
-            {"Option3", {text(std::abs(P::forces[1][1])), text(std::abs(P::forces[2][1])),
-                         text(std::abs(P::forces[3][1])), text(std::abs(P::forces[4][1]))}},
-            {"Option4", {text(P::forces[1][2]), text(P::forces[2][2]), text(P::forces[3][2]), text(P::forces[4][2]),
-                         "⊕", "⊖"}},
+            {"Option3",
+             {text(std::abs(P::forces[1][1])), text(std::abs(P::forces[2][1])), text(std::abs(P::forces[3][1])),
+              text(std::abs(P::forces[4][1]))}},
+            {"Option4",
+             {text(P::forces[1][2]), text(P::forces[2][2]), text(P::forces[3][2]), text(P::forces[4][2]), "⊕", "⊖"}},
             {"Option5", {text(P::forces[1][0]), text(P::forces[0][0]), text(P::forces[4][0]), "⊖"}},
         };
         for (const auto& c : cases) {
@@ -109,8 +105,9 @@ private slots:
             QVERIFY(option->isChecked());
             const QStringList labels = picture_driver::pictureLabels(s);
             for (const QString& e : c.expected)
-                QVERIFY2(labels.contains(e), qPrintable(QStringLiteral("%1: %2 not in %3")
-                                                            .arg(QLatin1String(c.option), e, labels.join(' '))));
+                QVERIFY2(
+                    labels.contains(e),
+                    qPrintable(QStringLiteral("%1: %2 not in %3").arg(QLatin1String(c.option), e, labels.join(' '))));
         }
         // Moments carry no sign; shears do.
         s->choose(platform::PictureKind::Moment);
@@ -181,7 +178,8 @@ private slots:
         QVERIFY(QString::fromUtf8(svg.readAll()).contains(QStringLiteral(">%1<").arg(value)));
 #endif
         QProcess toText;
-        toText.start(QStringLiteral("pdftotext"), {session->home.filePath(QStringLiteral("moment.pdf")), QStringLiteral("-")});
+        toText.start(QStringLiteral("pdftotext"),
+                     {session->home.filePath(QStringLiteral("moment.pdf")), QStringLiteral("-")});
         if (!toText.waitForFinished(20000) || toText.exitCode() != 0)
             QSKIP("pdftotext not usable here");
         const QString pdf = QString::fromUtf8(toText.readAllStandardOutput());

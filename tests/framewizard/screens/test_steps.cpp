@@ -54,7 +54,8 @@ private slots:
         // The displacements of List1, to six digits.
         for (const auto& node : driver::PortalFrame::displacements)
             for (double v : node)
-                QVERIFY2(text.contains(QString::fromStdString(common::sig6(v)).left(6)), qPrintable(QString::number(v)));
+                QVERIFY2(text.contains(QString::fromStdString(common::sig6(v)).left(6)),
+                         qPrintable(QString::number(v)));
 
         click(steps->Command3);
         QCOMPARE(platform::state<Form5>(), platform::ScreenState::Shown);

@@ -27,8 +27,7 @@
 namespace driver {
 
 // Per-test state: install in init(), drop in cleanup().
-struct Session
-{
+struct Session {
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs useDialogs{dialogs};
     QTemporaryDir home;
@@ -75,15 +74,9 @@ inline void press(QWidget* screen, Qt::Key key, Qt::KeyboardModifiers modifiers 
     QTest::keyClick(focusOf(screen), key, modifiers);
 }
 
-inline void enter(QWidget* screen)
-{
-    press(screen, Qt::Key_Return);
-}
+inline void enter(QWidget* screen) { press(screen, Qt::Key_Return); }
 
-inline void click(QPushButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+inline void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // Every item of a list, first to last.
 inline QStringList itemsOf(const QListWidget* list)
@@ -108,8 +101,7 @@ inline QString textOf(const QWidget* screen, const char* name)
 // The portal frame: clamped feet 1 (0, 0) and 2 (6, 0), joints 3 (0, 4) and
 // 4 (6, 4); columns 1->3, 2->4 and beam 3->4, EA 1E6, EI 1E4; a uniform load
 // on the beam, a force on the left column, a couple on the beam; five sections.
-struct PortalFrame
-{
+struct PortalFrame {
     static constexpr double nodes[4][2] = {{0, 0}, {6, 0}, {0, 4}, {6, 4}};
     static constexpr double members[3][2] = {{1, 3}, {3, 4}, {2, 4}};
     static constexpr double loads[3][4] = {{2, 10, 6, 2}, {1, 5, 2, 1}, {2, 8, 2, 6}};
@@ -126,10 +118,7 @@ struct PortalFrame
 };
 
 // Puts the portal frame straight into the model, as the input screens would.
-inline void fillPortalFrame()
-{
-    framewizard::frameModel() = frames::portalFrame();
-}
+inline void fillPortalFrame() { framewizard::frameModel() = frames::portalFrame(); }
 
 // Agreement to five significant digits.
 inline bool sig5(double actual, double expected)
@@ -138,4 +127,4 @@ inline bool sig5(double actual, double expected)
     return std::fabs(actual - expected) <= 0.5 * unit;
 }
 
-} // namespace driver
+}  // namespace driver
