@@ -266,8 +266,12 @@ private:
 PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requests, double gap, Drawing& out)
 {
     PlacementOutcome result;
-    std::stable_sort(requests.begin(), requests.end(),
-                     [](const LabelRequest& a, const LabelRequest& b) { return a.priority < b.priority; });
+    // In priority order, equal ones as asked; the requests themselves stay put.
+    std::vector<std::size_t> order(requests.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return requests[a].priority < requests[b].priority; });
     out.labels.reserve(out.labels.size() + requests.size());
     // Leader places: rings of 16 directions around the point, nearest first.
     std::array<Point, 16> directions;
@@ -291,14 +295,14 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
     std::vector<std::size_t> moved;
     for (std::size_t first = 0; first < requests.size();) {
         std::size_t last = first;
-        while (last < requests.size() && requests[last].priority == requests[first].priority)
+        while (last < order.size() && requests[order[last]].priority == requests[order[first]].priority)
             ++last;
         // Labels of one priority first try the places beside their points,
         // all of them, so that a label moving off does not take the place of
         // one that would have stood beside its own point.
         moved.clear();
         for (std::size_t i = first; i < last; ++i) {
-            const LabelRequest& r = requests[i];
+            const LabelRequest& r = requests[order[i]];
             if (!usable(r))
                 continue;
             const double h = r.height, w = textWidth(r.text, h);
@@ -310,7 +314,7 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
                 out.labels.push_back({*at, r.text, Anchor::Centre, h, r.style});
                 ++result.placed;
             } else if (r.leader && finite(r.anchor)) {
-                moved.push_back(i);
+                moved.push_back(order[i]);
             } else {
                 leftOut(r);
             }
