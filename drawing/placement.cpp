@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 namespace drawing {
@@ -301,14 +302,31 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
         // all of them, so that a label moving off does not take the place of
         // one that would have stood beside its own point.
         moved.clear();
+        struct Failed {
+            const LabelRequest* request;
+            double w, h;
+        };
+        std::optional<Failed> failed;
         for (std::size_t i = first; i < last; ++i) {
             const LabelRequest& r = requests[order[i]];
             if (!usable(r))
                 continue;
             const double h = r.height, w = textWidth(r.text, h);
-            const auto at = std::find_if(r.candidates.begin(), r.candidates.end(), [&](const Point& c) {
-                return finite(c) && index.free(boxAround(c, w, h), gap);
-            });
+            // The places of the last label that found none, moved by a
+            // twentieth of a text height at most, hold no larger label
+            // either: a row of thousands of load points asks that often.
+            const bool sameAsFailed =
+                failed && w >= failed->w && h >= failed->h && r.candidates.size() == failed->request->candidates.size()
+                && std::equal(r.candidates.begin(), r.candidates.end(), failed->request->candidates.begin(),
+                              [&](Point a, Point b) {
+                                  return std::abs(a.x - b.x) <= 0.05 * h && std::abs(a.y - b.y) <= 0.05 * h;
+                              });
+            const auto at = sameAsFailed ? r.candidates.end()
+                                         : std::find_if(r.candidates.begin(), r.candidates.end(), [&](const Point& c) {
+                                               return finite(c) && index.free(boxAround(c, w, h), gap);
+                                           });
+            if (at == r.candidates.end() && !sameAsFailed)
+                failed = Failed{&r, w, h};
             if (at != r.candidates.end()) {
                 index.addBox(boxAround(*at, w, h), true);
                 out.labels.push_back({*at, r.text, Anchor::Centre, h, r.style});

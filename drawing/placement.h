@@ -10,8 +10,10 @@
 // places before any of them moves off, so that a moved label never takes the
 // place beside another one's point. Where a leader search found nothing, a
 // later label as large anchored within a few text heights is left out
-// without searching that crowd again, which keeps the work near linear on
-// frames of thousands of members. No Qt.
+// without searching that crowd again, and a label whose places are those of
+// the last one that found none, within a twentieth of a text height, is not
+// tried there again: this keeps the work near linear on frames of thousands
+// of members and on rows of thousands of load points. No Qt.
 //
 //   drawing::SpatialIndex index(area, cell);
 //   index.addSegment(a, b);                      // every member, outline, arrow
