@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drawing/influence.h"
+
+#include "drawing/context.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace drawing {
+
+namespace {
+
+namespace inf = common::influence;
+
+// Steps a whole member's curve is drawn with; a cubic is smooth at this many.
+constexpr int kStepsPerMember = 48;
+// Largest ordinate against the structure's size and its typical member.
+constexpr double kLineOfSize = 0.2;
+constexpr double kLineOfMember = 0.5;
+
+struct Sample {
+    double x = 0;
+    double v = 0;
+};
+
+// The positions a piece is drawn at: its ends, even steps and its extremes.
+std::vector<Sample> samples(const inf::Piece& p, double length, const inf::Line& line, std::size_t member)
+{
+    std::vector<double> xs;
+    const double span = p.to - p.from;
+    const int steps = length > 0 ? std::max(4, static_cast<int>(std::ceil(kStepsPerMember * span / length))) : 4;
+    for (int i = 0; i <= steps; ++i)
+        xs.push_back(i == steps ? p.to : p.from + span * i / steps);
+    for (const inf::Extreme& e : line.extremes)
+        if (e.member == member && e.x > p.from && e.x < p.to)
+            xs.push_back(e.x);
+    std::sort(xs.begin(), xs.end());
+    std::vector<Sample> out;
+    out.reserve(xs.size());
+    for (double x : xs)
+        out.push_back({x, p.at(x)});
+    return out;
+}
+
+double largestOrdinate(const inf::Line& line)
+{
+    double largest = 0;
+    for (const inf::MemberLine& ml : line.members)
+        for (const inf::Piece& p : ml.pieces)
+            for (const Sample& s : samples(p, ml.length, line, ml.member))
+                if (std::isfinite(s.v))
+                    largest = std::max(largest, std::abs(s.v));
+    return largest;
+}
+
+double lineHeight(const Structure& s)
+{
+    double h = kLineOfSize * structureSize(s);
+    const double typical = typicalMemberLength(s);
+    if (typical > 0)
+        h = std::min(h, kLineOfMember * typical);
+    return h > 0 && std::isfinite(h) ? h : 1;
+}
+
+// A value to be written at a point of the line.
+struct Wanted {
+    Point tip;
+    Point along;
+    double lean = 0;
+    double value = 0;
+    int priority = 0;
+};
+
+}  // namespace
+
+double influenceScale(const Structure& structure, const inf::Line& line)
+{
+    const double largest = largestOrdinate(line);
+    return largest > 0 && std::isfinite(largest) ? lineHeight(structure) / largest : 0;
+}
+
+Drawing drawInfluence(const Structure& structure, const inf::Line& line, const std::string& title,
+                      const Options& options)
+{
+    if (!readable(structure))
+        return unreadablePicture();
+    Context cx(structure, Ink::Undeformed);
+    const double u = cx.unit;
+    const double h = cx.text;
+    const double scale = influenceScale(structure, line);
+    const double noise = (scale > 0 ? lineHeight(structure) / scale : 0) * 1e-10;
+    auto clean = [&](double v) { return std::abs(v) <= noise || !std::isfinite(v) ? 0.0 : v; };
+    const Point up{0, 1};
+
+    std::vector<Wanted> wanted;
+    struct Candidate {
+        Point at;
+        double v;
+    };
+    std::vector<Candidate> loadPlaces;  // where "F=1" may stand
+    for (const inf::MemberLine& ml : line.members) {
+        if (ml.member == 0)
+            continue;
+        const auto axes = memberAxes(structure, ml.member - 1);
+        if (!axes)
+            continue;
+        const Member& m = *axes->member;
+        const Point t = axes->t;
+        auto base = [&](double x) { return m.start + t * x; };
+        auto tip = [&](double x, double v) { return base(x) + up * (clean(v) * scale); };
+        // The base line: the path member drawn as the structure, over its thin line.
+        cx.line({m.start, m.end}, Ink::Structure);
+        // Labels lean along a member nearer horizontal; beside a steep one they stay centred.
+        const bool flat = std::abs(t.x) >= std::abs(t.y);
+        const Point sideways = flat ? t : Point{1, 0};
+
+        for (std::size_t k = 0; k < ml.pieces.size(); ++k) {
+            const inf::Piece& p = ml.pieces[k];
+            const std::vector<Sample> s = samples(p, axes->L, line, ml.member);
+            std::vector<Point> curve;
+            curve.reserve(s.size() + 2);
+            curve.push_back(base(p.from));
+            for (const Sample& q : s)
+                curve.push_back(tip(q.x, q.v));
+            curve.push_back(base(p.to));
+            for (std::size_t i = 1; i < curve.size(); ++i)
+                cx.placer.addSegment(curve[i - 1], curve[i]);
+            cx.line(std::move(curve), Ink::DiagramOutline);
+
+            // Regions of one sign, split at the zeros (found on the fine samples).
+            std::vector<Sample> run;
+            int sign = 0;
+            auto close = [&] {
+                if (sign != 0 && run.size() >= 2 && run.back().x > run.front().x) {
+                    std::vector<Point> area;
+                    area.reserve(run.size() + 2);
+                    area.push_back(base(run.front().x));
+                    for (const Sample& q : run)
+                        area.push_back(tip(q.x, q.v));
+                    area.push_back(base(run.back().x));
+                    cx.drawing.polygons.push_back(
+                        {std::move(area), sign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative});
+                    const double xm = (run.front().x + run.back().x) / 2;
+                    const double reachOf = std::abs(clean(p.at(xm))) * scale;
+                    const Point out = up * static_cast<double>(sign);
+                    const std::string mark = sign > 0 ? "⊕" : "⊖";
+                    std::vector<Point> c;
+                    if (reachOf >= 1.6 * h)
+                        c.push_back(base(xm) + out * (reachOf / 2));
+                    for (double f : {0.5, 0.3, 0.7}) {
+                        const double xf = run.front().x + (run.back().x - run.front().x) * f;
+                        for (Point q : cx.around(mark, tip(xf, p.at(xf)), out, sideways, 0))
+                            c.push_back(q);
+                    }
+                    cx.ask(mark, TextStyle::Sign, std::move(c), base(xm) + out * (reachOf / 2), reachOf >= 2 * h ? 2 : 3);
+                }
+                run.clear();
+            };
+            for (const Sample& q : s) {
+                const double v = clean(q.v);
+                const int sg = v > 0 ? 1 : (v < 0 ? -1 : 0);
+                if (sg != 0 && sign != 0 && sg != sign && !run.empty()) {
+                    const Sample& prev = run.back();
+                    const double xz = prev.x + (q.x - prev.x) * (prev.v / (prev.v - v));
+                    run.push_back({xz, 0});
+                    close();
+                    run.push_back({xz, 0});
+                }
+                if (sg == 0) {
+                    run.push_back({q.x, 0});
+                    close();
+                    sign = 0;
+                    run.push_back({q.x, 0});
+                    continue;
+                }
+                sign = sg;
+                run.push_back({q.x, v});
+            }
+            close();
+
+            // Values at the piece's ends: the path nodes, and both sides of the section.
+            const double lean = flat ? 1.0 : 0.0;
+            wanted.push_back({tip(p.from, p.at(p.from)), sideways, lean, clean(p.at(p.from)), 0});
+            wanted.push_back({tip(p.to, p.at(p.to)), sideways, -lean, clean(p.at(p.to)), 0});
+        }
+        for (int i = 0; i <= 10; ++i) {
+            const double x = i == 10 ? ml.length : ml.length * i / 10;
+            loadPlaces.push_back({base(x), clean(ml.at(x))});
+        }
+    }
+    for (const inf::Extreme& e : line.extremes) {
+        const auto axes = e.member >= 1 ? memberAxes(structure, e.member - 1) : std::nullopt;
+        if (!axes)
+            continue;
+        const bool flat = std::abs(axes->t.x) >= std::abs(axes->t.y);
+        wanted.push_back({along(*axes->member, e.x) + up * (clean(e.value) * scale), flat ? axes->t : Point{1, 0}, 0,
+                          clean(e.value), 1});
+    }
+
+    // The moving load stands where the line least covers the path.
+    if (!loadPlaces.empty()) {
+        const auto best = std::min_element(loadPlaces.begin(), loadPlaces.end(), [](const Candidate& a, const Candidate& b) {
+            const double ka = std::max(a.v, 0.0), kb = std::max(b.v, 0.0);
+            return ka != kb ? ka < kb : std::abs(a.v) < std::abs(b.v);
+        });
+        const Point head = best->at + up * (kNodeRadiusOfUnit * u);
+        const Point tail = head + up * (kForceOfUnit * u);
+        cx.arrow(tail, head);
+        cx.placer.addSegment(tail, head);
+        const std::string f = "F=1";
+        std::vector<Point> c;
+        for (Point q : cx.around(f, tail, up, {1, 0}, 0))
+            c.push_back(q);
+        for (double side : {1.0, -1.0})
+            c.push_back(tail + Point{side * (0.3 * h + textWidth(f, h) / 2), -0.6 * h});
+        cx.ask(f, TextStyle::LoadValue, std::move(c), tail, 0);
+    }
+
+    if (options.showValues) {
+        // A value equal in the digits shown to one already asked for at the
+        // same point, or closer than a label's width, is written once.
+        std::vector<std::pair<Point, std::string>> asked;
+        for (const Wanted& w : wanted) {
+            const std::string text = valueText(w.value);
+            const bool repeat = std::any_of(asked.begin(), asked.end(), [&](const auto& a) {
+                return a.second == text && length(a.first - w.tip) < textWidth(text, h);
+            });
+            if (repeat)
+                continue;
+            asked.emplace_back(w.tip, text);
+            const Point out = up * (w.value < 0 ? -1.0 : 1.0);
+            std::vector<Point> c;
+            for (Point q : cx.around(text, w.tip, out, w.along, w.lean))
+                if (w.lean == 0 || ((q.x - w.tip.x) * w.along.x + (q.y - w.tip.y) * w.along.y) * w.lean >= 0)
+                    c.push_back(q);
+            cx.ask(text, TextStyle::DiagramValue, std::move(c), w.tip, w.priority);
+        }
+    }
+    cx.numbers(4, 5);
+    cx.header = title;
+    cx.footnotes.push_back(kInfluenceRule);
+    return cx.finish();
+}
+
+}  // namespace drawing
