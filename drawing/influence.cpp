@@ -98,6 +98,10 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
         double v;
     };
     std::vector<Candidate> loadPlaces;  // where "F=1" may stand
+    struct End {
+        Point base, tip;
+    };
+    std::vector<End> ends;  // of each member's curve
     for (const inf::MemberLine& ml : line.members) {
         if (ml.member == 0)
             continue;
@@ -114,79 +118,113 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
         const bool flat = std::abs(t.x) >= std::abs(t.y);
         const Point sideways = flat ? t : Point{1, 0};
 
+        // One curve along the member: a jump at the section is its vertical step.
+        std::vector<Point> curve;
+        std::vector<Sample> all;          // the samples of every piece, in order
+        std::vector<std::size_t> breaks;  // where a jump starts a new stretch of all
         for (std::size_t k = 0; k < ml.pieces.size(); ++k) {
             const inf::Piece& p = ml.pieces[k];
             const std::vector<Sample> s = samples(p, axes->L, line, ml.member);
-            std::vector<Point> curve;
-            curve.reserve(s.size() + 2);
-            curve.push_back(base(p.from));
-            for (const Sample& q : s)
-                curve.push_back(tip(q.x, q.v));
-            curve.push_back(base(p.to));
-            for (std::size_t i = 1; i < curve.size(); ++i)
-                cx.placer.addSegment(curve[i - 1], curve[i]);
-            cx.line(std::move(curve), Ink::DiagramOutline);
-
-            // Regions of one sign, split at the zeros (found on the fine samples).
-            std::vector<Sample> run;
-            int sign = 0;
-            auto close = [&] {
-                if (sign != 0 && run.size() >= 2 && run.back().x > run.front().x) {
-                    std::vector<Point> area;
-                    area.reserve(run.size() + 2);
-                    area.push_back(base(run.front().x));
-                    for (const Sample& q : run)
-                        area.push_back(tip(q.x, q.v));
-                    area.push_back(base(run.back().x));
-                    cx.drawing.polygons.push_back(
-                        {std::move(area), sign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative});
-                    const double xm = (run.front().x + run.back().x) / 2;
-                    const double reachOf = std::abs(clean(p.at(xm))) * scale;
-                    const Point out = up * static_cast<double>(sign);
-                    const std::string mark = sign > 0 ? "⊕" : "⊖";
-                    std::vector<Point> c;
-                    if (reachOf >= 1.6 * h)
-                        c.push_back(base(xm) + out * (reachOf / 2));
-                    for (double f : {0.5, 0.3, 0.7}) {
-                        const double xf = run.front().x + (run.back().x - run.front().x) * f;
-                        for (Point q : cx.around(mark, tip(xf, p.at(xf)), out, sideways, 0))
-                            c.push_back(q);
-                    }
-                    cx.ask(mark, TextStyle::Sign, std::move(c), base(xm) + out * (reachOf / 2), reachOf >= 2 * h ? 2 : 3);
-                }
-                run.clear();
-            };
+            if (!all.empty() && !s.empty() && std::abs(clean(s.front().v) - clean(all.back().v)) > 10 * noise)
+                breaks.push_back(all.size());
             for (const Sample& q : s) {
-                const double v = clean(q.v);
-                const int sg = v > 0 ? 1 : (v < 0 ? -1 : 0);
-                if (sg != 0 && sign != 0 && sg != sign && !run.empty()) {
-                    const Sample& prev = run.back();
-                    const double xz = prev.x + (q.x - prev.x) * (prev.v / (prev.v - v));
-                    run.push_back({xz, 0});
-                    close();
-                    run.push_back({xz, 0});
-                }
-                if (sg == 0) {
-                    run.push_back({q.x, 0});
-                    close();
-                    sign = 0;
-                    run.push_back({q.x, 0});
-                    continue;
-                }
-                sign = sg;
-                run.push_back({q.x, v});
+                curve.push_back(tip(q.x, q.v));
+                all.push_back(q);
             }
-            close();
-
+            if (k == 0 && !s.empty())
+                ends.push_back({base(s.front().x), curve.front()});
+            if (k + 1 == ml.pieces.size() && !s.empty())
+                ends.push_back({base(s.back().x), curve.back()});
             // Values at the piece's ends: the path nodes, and both sides of the section.
             const double lean = flat ? 1.0 : 0.0;
             wanted.push_back({tip(p.from, p.at(p.from)), sideways, lean, clean(p.at(p.from)), 0});
             wanted.push_back({tip(p.to, p.at(p.to)), sideways, -lean, clean(p.at(p.to)), 0});
         }
+
+        // Regions of one sign, split at the zeros (found on the fine samples) and at jumps.
+        std::vector<Sample> run;
+        int sign = 0;
+        auto valueIn = [&](double x) {
+            for (std::size_t i = 1; i < run.size(); ++i)
+                if (run[i].x >= x) {
+                    const double span = run[i].x - run[i - 1].x;
+                    return span > 0 ? run[i - 1].v + (run[i].v - run[i - 1].v) * (x - run[i - 1].x) / span : run[i].v;
+                }
+            return run.back().v;
+        };
+        auto close = [&] {
+            if (sign != 0 && run.size() >= 2 && run.back().x > run.front().x) {
+                std::vector<Point> area;
+                area.reserve(run.size() + 2);
+                area.push_back(base(run.front().x));
+                for (const Sample& q : run)
+                    area.push_back(tip(q.x, q.v));
+                area.push_back(base(run.back().x));
+                cx.drawing.polygons.push_back(
+                    {std::move(area), sign > 0 ? Ink::DiagramPositive : Ink::DiagramNegative});
+                const double xm = (run.front().x + run.back().x) / 2;
+                const double reachOf = std::abs(valueIn(xm)) * scale;
+                const Point out = up * static_cast<double>(sign);
+                const std::string mark = sign > 0 ? "⊕" : "⊖";
+                std::vector<Point> c;
+                if (reachOf >= 1.6 * h)
+                    c.push_back(base(xm) + out * (reachOf / 2));
+                for (double f : {0.5, 0.3, 0.7}) {
+                    const double xf = run.front().x + (run.back().x - run.front().x) * f;
+                    for (Point q : cx.around(mark, tip(xf, valueIn(xf)), out, sideways, 0))
+                        c.push_back(q);
+                }
+                cx.ask(mark, TextStyle::Sign, std::move(c), base(xm) + out * (reachOf / 2), reachOf >= 2 * h ? 2 : 3);
+            }
+            run.clear();
+        };
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (std::find(breaks.begin(), breaks.end(), i) != breaks.end()) {
+                close();
+                sign = 0;
+            }
+            const Sample& q = all[i];
+            const double v = clean(q.v);
+            const int sg = v > 0 ? 1 : (v < 0 ? -1 : 0);
+            if (sg != 0 && sign != 0 && sg != sign && !run.empty()) {
+                const Sample& prev = run.back();
+                const double xz = prev.x + (q.x - prev.x) * (prev.v / (prev.v - v));
+                run.push_back({xz, 0});
+                close();
+                run.push_back({xz, 0});
+            }
+            if (sg == 0) {
+                run.push_back({q.x, 0});
+                close();
+                sign = 0;
+                run.push_back({q.x, 0});
+                continue;
+            }
+            sign = sg;
+            run.push_back({q.x, v});
+        }
+        close();
+        for (std::size_t i = 1; i < curve.size(); ++i)
+            cx.placer.addSegment(curve[i - 1], curve[i]);
+        cx.line(std::move(curve), Ink::DiagramOutline);
         for (int i = 0; i <= 10; ++i) {
             const double x = i == 10 ? ml.length : ml.length * i / 10;
             loadPlaces.push_back({base(x), clean(ml.at(x))});
         }
+    }
+    // The ordinate closing the line where the path begins, ends or breaks off;
+    // where two path members meet on the same ordinate the curve goes on.
+    const double near = 1e-9 * structureSize(structure);
+    for (const End& e : ends) {
+        if (length(e.tip - e.base) <= near)
+            continue;
+        const auto same = std::count_if(ends.begin(), ends.end(), [&](const End& o) {
+            return length(o.base - e.base) <= near && length(o.tip - e.tip) <= near;
+        });
+        if (same > 1)
+            continue;
+        cx.line({e.base, e.tip}, Ink::DiagramOutline);
+        cx.placer.addSegment(e.base, e.tip);
     }
     for (const inf::Extreme& e : line.extremes) {
         const auto axes = e.member >= 1 ? memberAxes(structure, e.member - 1) : std::nullopt;
@@ -199,10 +237,11 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
 
     // The moving load stands where the line least covers the path.
     if (!loadPlaces.empty()) {
-        const auto best = std::min_element(loadPlaces.begin(), loadPlaces.end(), [](const Candidate& a, const Candidate& b) {
-            const double ka = std::max(a.v, 0.0), kb = std::max(b.v, 0.0);
-            return ka != kb ? ka < kb : std::abs(a.v) < std::abs(b.v);
-        });
+        const auto best =
+            std::min_element(loadPlaces.begin(), loadPlaces.end(), [](const Candidate& a, const Candidate& b) {
+                const double ka = std::max(a.v, 0.0), kb = std::max(b.v, 0.0);
+                return ka != kb ? ka < kb : std::abs(a.v) < std::abs(b.v);
+            });
         const Point head = best->at + up * (kNodeRadiusOfUnit * u);
         const Point tail = head + up * (kForceOfUnit * u);
         cx.arrow(tail, head);

@@ -55,7 +55,10 @@ std::vector<std::string> texts(const Drawing& d, TextStyle style)
     return out;
 }
 
-bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool has(const std::vector<std::string>& v, const std::string& s)
+{
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 void expectNoOverlap(const Drawing& d)
 {
@@ -65,6 +68,21 @@ void expectNoOverlap(const Drawing& d)
             const bool overlap = a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
             EXPECT_FALSE(overlap) << d.labels[i].text << " over " << d.labels[j].text;
         }
+}
+
+// The vertical outline segments at x, as ordinates (bottom, top) in units of the line.
+std::vector<std::array<double, 2>> verticalsAt(const Drawing& d, double x)
+{
+    const double scale = influenceScale(beam(), shearLine());
+    std::vector<std::array<double, 2>> out;
+    for (const Polyline& l : d.lines)
+        if (l.ink == Ink::DiagramOutline)
+            for (std::size_t i = 1; i < l.points.size(); ++i) {
+                const Point p = l.points[i - 1], q = l.points[i];
+                if (std::abs(p.x - x) < 1e-12 && std::abs(q.x - x) < 1e-12 && std::abs(p.y - q.y) > 1e-12)
+                    out.push_back({std::min(p.y, q.y) / scale, std::max(p.y, q.y) / scale});
+            }
+    return out;
 }
 
 const Label* find(const Drawing& d, const std::string& text)
@@ -94,8 +112,11 @@ TEST(Influence, SimplySupportedMomentIsTheTriangleWithItsPeakLabelledAbove)
                 top = std::max(top, p.y);
     EXPECT_NEAR(top, scale * kA * (kL - kA) / kL, 1e-12);
     EXPECT_GT(find(d, valueText(kA * (kL - kA) / kL))->at.y, top - 1e-9);
-    EXPECT_TRUE(has(texts(d, TextStyle::Sign), "⊕"));
-    EXPECT_FALSE(has(texts(d, TextStyle::Sign), "⊖"));
+    // One region across the section, as the line does not jump there.
+    EXPECT_EQ(texts(d, TextStyle::Sign), std::vector<std::string>{"⊕"});
+    // No step at the section, and nothing closing the line at its zero ends.
+    EXPECT_TRUE(verticalsAt(d, kA).empty());
+    EXPECT_TRUE(verticalsAt(d, 0).empty());
     expectNoOverlap(d);
 }
 
@@ -113,14 +134,11 @@ TEST(Influence, ShearJumpLabelledOnBothSidesWithTheRegionsSigned)
     EXPECT_GT(find(d, beyond)->at.y, 0);
     EXPECT_TRUE(has(texts(d, TextStyle::Sign), "⊕"));
     EXPECT_TRUE(has(texts(d, TextStyle::Sign), "⊖"));
-    // The two parallel lines meet the base line vertically at the section.
-    int ordinatesAtSection = 0;
-    for (const Polyline& l : d.lines)
-        if (l.ink == Ink::DiagramOutline)
-            for (std::size_t i = 1; i < l.points.size(); ++i)
-                if (std::abs(l.points[i].x - kA) < 1e-12 && std::abs(l.points[i - 1].x - kA) < 1e-12)
-                    ++ordinatesAtSection;
-    EXPECT_EQ(ordinatesAtSection, 2);
+    // The two parallel lines joined by the jump's vertical step at the section.
+    const auto steps = verticalsAt(d, kA);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_NEAR(steps[0][0], -kA / kL, 1e-12);
+    EXPECT_NEAR(steps[0][1], 1 - kA / kL, 1e-12);
     expectNoOverlap(d);
 }
 
