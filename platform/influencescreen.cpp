@@ -164,8 +164,9 @@ InfluenceScreen::InfluenceScreen() : Screen(QStringLiteral("影响线"), 12600, 
     applyBackground();
 
     // Tab order: the choices as they read, then the buttons.
-    QWidget* order[] = {quantity[0], quantity[1], quantity[2], quantity[3], direction[0], direction[1],
-                        direction[2], Text1, Text2, Text3, Text4, Command1, Table1, Command2, Command3, Command4};
+    QWidget* order[] = {quantity[0],  quantity[1], quantity[2], quantity[3], direction[0], direction[1],
+                        direction[2], Text1,       Text2,       Text3,       Text4,        Command1,
+                        Table1,       Command2,    Command3,    Command4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -208,6 +209,25 @@ void InfluenceScreen::setSource(std::shared_ptr<const InfluenceSource> source)
 }
 
 void InfluenceScreen::setReturnAction(std::function<void()> action) { return_ = std::move(action); }
+
+void InfluenceScreen::setRequest(const inf::Request& r)
+{
+    const bool reaction = inf::isReaction(r.quantity);
+    for (std::size_t i = 0; i < kSections.size(); ++i)
+        if (kSections[i] == r.quantity)
+            quantity[i]->setChecked(true);
+    if (reaction) {
+        quantity[3]->setChecked(true);
+        for (std::size_t i = 0; i < kReactions.size(); ++i)
+            if (kReactions[i] == r.quantity)
+                direction[i]->setChecked(true);
+    }
+    Text1->setText(QString::fromStdString(r.member));
+    Text2->setText(QString::fromStdString(r.x));
+    Text3->setText(QString::fromStdString(r.node));
+    if (!r.path.empty())
+        Text4->setText(QString::fromStdString(r.path));
+}
 
 inf::Request InfluenceScreen::request() const
 {

@@ -60,6 +60,9 @@ public:
     void setSource(std::shared_ptr<const InfluenceSource> source);
     // Runs after "返回" (or the close box) has hidden the screen.
     void setReturnAction(std::function<void()> action);
+    // Sets the radio buttons and fields to `request` (an empty path leaves
+    // "荷载路径" as it is), as the screenshot tools do before "绘制".
+    void setRequest(const common::influence::Request& request);
 
     // The print title: program name and what the line is of.
     QString title() const;
@@ -94,7 +97,6 @@ private:
 };
 
 // Hides `from` and shows the screen with `source`; "返回" runs `back`.
-InfluenceScreen* openInfluence(Screen* from, std::shared_ptr<const InfluenceSource> source,
-                               std::function<void()> back);
+InfluenceScreen* openInfluence(Screen* from, std::shared_ptr<const InfluenceSource> source, std::function<void()> back);
 
 }  // namespace platform

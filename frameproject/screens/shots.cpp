@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -210,21 +209,14 @@ bool shootPictures(QPushButton* button, const QString& folder, const QString& pr
     return ok;
 }
 
-// "影响线" of a screen: the line of `quantity` (1 M, 2 Q, 3 N, 4 a reaction
-// whose direction is `direction`, 1 to 3) for the section or node typed.
-bool shootInfluence(QPushButton* button, const QString& path, int quantity, const QString& member, const QString& x,
-                    const QString& node, int direction = 2)
+// "影响线" of a screen: the line asked for, drawn and shot.
+bool shootInfluence(QPushButton* button, const QString& path, const common::influence::Request& request)
 {
     button->click();
     auto* screen = platform::find<platform::InfluenceScreen>();
     if (!screen || !screen->isVisible())
         return false;
-    screen->quantity[std::size_t(quantity - 1)]->click();
-    if (quantity == 4)
-        screen->direction[std::size_t(direction - 1)]->click();
-    screen->Text1->setText(member);
-    screen->Text2->setText(x);
-    screen->Text3->setText(node);
+    screen->setRequest(request);
     screen->Command1->click();
     QApplication::processEvents();
     const bool ok = platform::saveScreenshot(screen, path);
@@ -292,8 +284,8 @@ int main(int argc, char* argv[])
         ok = false;
     }
     // The moment at 2 along the beam, the load moving along the beam.
-    ok = shootInfluence(form8->Command8, out + QStringLiteral("/frameproject_influence_portal_moment.png"), 1,
-                        QStringLiteral("2"), QStringLiteral("2"), {})
+    ok = shootInfluence(form8->Command8, out + QStringLiteral("/frameproject_influence_portal_moment.png"),
+                        {common::influence::Quantity::Moment, "2", "2", "", ""})
          && ok;
     platform::close<Form8>();
 
@@ -318,8 +310,8 @@ int main(int argc, char* argv[])
         ok = shootPictures(form8->Command6, out, QString::fromStdString(f.name)) && ok;
         if (f.name == "beam_forward") {
             // The reaction of the middle support of the two-span beam.
-            ok = shootInfluence(form8->Command8, out + QStringLiteral("/frameproject_influence_beam_reaction.png"), 4,
-                                {}, {}, QStringLiteral("2"))
+            ok = shootInfluence(form8->Command8, out + QStringLiteral("/frameproject_influence_beam_reaction.png"),
+                                {common::influence::Quantity::ReactionV, "", "", "2", ""})
                  && ok;
         }
         platform::closeAllScreens();
