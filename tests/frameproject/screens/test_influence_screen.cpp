@@ -12,6 +12,7 @@
 #include "platform/pictureview.h"
 #include "platform/printing.h"
 #include "platform/registry.h"
+#include "support/field_keys.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,21 +52,8 @@ void click(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton, {}, qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : QPoint());
 }
 
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
-QWidget* nextTab(QWidget* widget)
-{
-    QWidget* next = widget->nextInFocusChain();
-    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
-        next = next->nextInFocusChain();
-    return next;
-}
+using field_keys::nextTab;
+using field_keys::retype;
 
 QRect twips(int left, int top, int width, int height)
 {
