@@ -80,7 +80,7 @@ double influenceScale(const Structure& structure, const inf::Line& line)
 }
 
 Drawing drawInfluence(const Structure& structure, const inf::Line& line, const std::string& title,
-                      const Options& options)
+                      const Options& options, std::optional<InfluenceSection> section)
 {
     if (!readable(structure))
         return unreadablePicture();
@@ -233,6 +233,15 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
         const bool flat = std::abs(axes->t.x) >= std::abs(axes->t.y);
         wanted.push_back({along(*axes->member, e.x) + up * (clean(e.value) * scale), flat ? axes->t : Point{1, 0}, 0,
                           clean(e.value), 1});
+    }
+
+    if (section && section->member >= 1) {
+        if (const auto axes = memberAxes(structure, section->member - 1)) {
+            const Point at = along(*axes->member, section->x);
+            const Point a = at - axes->n * (0.8 * u), b = at + axes->n * (0.8 * u);
+            cx.line({a, b}, Ink::Load);
+            cx.placer.addSegment(a, b);
+        }
     }
 
     // The moving load stands where the line least covers the path.

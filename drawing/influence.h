@@ -16,6 +16,8 @@
 #include "common/influence.h"
 #include "drawing/drawing.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace drawing {
@@ -23,8 +25,15 @@ namespace drawing {
 // The line written under every influence picture.
 inline constexpr const char* kInfluenceRule = "竖标正值画在荷载路径上方";
 
+// The section of a section force: member (numbered from 1) and x from its
+// start. It is marked by a short stroke across its member, on the path or off it.
+struct InfluenceSection {
+    std::size_t member = 0;
+    double x = 0;
+};
+
 Drawing drawInfluence(const Structure& structure, const common::influence::Line& line, const std::string& title,
-                      const Options& options = {});
+                      const Options& options = {}, std::optional<InfluenceSection> section = {});
 
 // Ordinate scale drawInfluence uses (structure units per unit of the line).
 double influenceScale(const Structure& structure, const common::influence::Line& line);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/influencescreen.h"
 
+#include "common/numbers.h"
 #include "drawing/influence.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -263,8 +264,14 @@ void InfluenceScreen::draw()
                   .arg(Text1->text().trimmed(), Text2->text().trimmed(), quantityName(r.quantity));
     try {
         outcome = source_->compute(r);
-        if (outcome.ok())
-            picture = drawing::drawInfluence(source_->structure(), outcome.line, what.toStdString());
+        if (outcome.ok()) {
+            // The core accepted the section, so both fields read as numbers.
+            std::optional<drawing::InfluenceSection> section;
+            const auto member = common::parseStrict(r.member), x = common::parseStrict(r.x);
+            if (!inf::isReaction(r.quantity) && member && x && *member >= 1)
+                section = drawing::InfluenceSection{static_cast<std::size_t>(std::llround(*member)), *x};
+            picture = drawing::drawInfluence(source_->structure(), outcome.line, what.toStdString(), {}, section);
+        }
     } catch (const std::exception&) {
         // Only an exhausted memory gets here; the line shown stays as it was.
         dialogs().message(QStringLiteral("图形太大，无法显示。"));

@@ -134,6 +134,15 @@ TEST(Influence, ShearJumpLabelledOnBothSidesWithTheRegionsSigned)
     EXPECT_GT(find(d, beyond)->at.y, 0);
     EXPECT_TRUE(has(texts(d, TextStyle::Sign), "⊕"));
     EXPECT_TRUE(has(texts(d, TextStyle::Sign), "⊖"));
+    // The section is marked across the beam only when asked for.
+    auto strokes = [](const Drawing& p) {
+        return std::count_if(p.lines.begin(), p.lines.end(), [](const Polyline& l) {
+            return l.ink == Ink::Load && l.points.size() == 2 && std::abs(l.points[0].x - kA) < 1e-12
+                   && std::abs(l.points[1].x - kA) < 1e-12 && l.points[0].y * l.points[1].y < 0;
+        });
+    };
+    EXPECT_EQ(strokes(d), 0);
+    EXPECT_EQ(strokes(drawInfluence(beam(), shearLine(), "Q", {}, InfluenceSection{1, kA})), 1);
     // The two parallel lines joined by the jump's vertical step at the section.
     const auto steps = verticalsAt(d, kA);
     ASSERT_EQ(steps.size(), 1u);
