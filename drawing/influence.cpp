@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace drawing {
 
@@ -23,17 +25,21 @@ struct Sample {
     double v = 0;
 };
 
-// The positions a piece is drawn at: its ends, even steps and its extremes.
-std::vector<Sample> samples(const inf::Piece& p, double length, const inf::Line& line, std::size_t member)
+// The positions a piece is drawn at: its ends, even steps and the extremes
+// inside it (`turning`: the x of its member's extremes).
+std::vector<Sample> samples(const inf::Piece& p, double length, const std::vector<double>& turning)
 {
+    if (!std::isfinite(p.from) || !std::isfinite(p.to) || p.to < p.from)
+        return {};
     std::vector<double> xs;
     const double span = p.to - p.from;
-    const int steps = length > 0 ? std::max(4, static_cast<int>(std::ceil(kStepsPerMember * span / length))) : 4;
+    const double wanted = length > 0 ? std::ceil(kStepsPerMember * span / length) : 0;
+    const int steps = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 4.0, 64.0 * kStepsPerMember)) : 4;
     for (int i = 0; i <= steps; ++i)
         xs.push_back(i == steps ? p.to : p.from + span * i / steps);
-    for (const inf::Extreme& e : line.extremes)
-        if (e.member == member && e.x > p.from && e.x < p.to)
-            xs.push_back(e.x);
+    for (double x : turning)
+        if (x > p.from && x < p.to)
+            xs.push_back(x);
     std::sort(xs.begin(), xs.end());
     std::vector<Sample> out;
     out.reserve(xs.size());
@@ -42,14 +48,28 @@ std::vector<Sample> samples(const inf::Piece& p, double length, const inf::Line&
     return out;
 }
 
+// The x of every member's extremes, by member number.
+std::unordered_map<std::size_t, std::vector<double>> turningPoints(const inf::Line& line)
+{
+    std::unordered_map<std::size_t, std::vector<double>> out;
+    for (const inf::Extreme& e : line.extremes)
+        if (std::isfinite(e.x))
+            out[e.member].push_back(e.x);
+    return out;
+}
+
 double largestOrdinate(const inf::Line& line)
 {
+    // The even steps and the turning points reach every largest value of a cubic.
     double largest = 0;
     for (const inf::MemberLine& ml : line.members)
         for (const inf::Piece& p : ml.pieces)
-            for (const Sample& s : samples(p, ml.length, line, ml.member))
+            for (const Sample& s : samples(p, ml.length, {}))
                 if (std::isfinite(s.v))
                     largest = std::max(largest, std::abs(s.v));
+    for (const inf::Extreme& e : line.extremes)
+        if (std::isfinite(e.value))
+            largest = std::max(largest, std::abs(e.value));
     return largest;
 }
 
@@ -102,6 +122,8 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
         Point base, tip;
     };
     std::vector<End> ends;  // of each member's curve
+    const auto turning = turningPoints(line);
+    const std::vector<double> none;
     for (const inf::MemberLine& ml : line.members) {
         if (ml.member == 0)
             continue;
@@ -124,7 +146,8 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
         std::vector<std::size_t> breaks;  // where a jump starts a new stretch of all
         for (std::size_t k = 0; k < ml.pieces.size(); ++k) {
             const inf::Piece& p = ml.pieces[k];
-            const std::vector<Sample> s = samples(p, axes->L, line, ml.member);
+            const auto found = turning.find(ml.member);
+            const std::vector<Sample> s = samples(p, axes->L, found != turning.end() ? found->second : none);
             if (!all.empty() && !s.empty() && std::abs(clean(s.front().v) - clean(all.back().v)) > 10 * noise)
                 breaks.push_back(all.size());
             for (const Sample& q : s) {
@@ -214,13 +237,19 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
     }
     // The ordinate closing the line where the path begins, ends or breaks off;
     // where two path members meet on the same ordinate the curve goes on.
+    // Ends looked up by x, so a path of thousands of members stays fast.
     const double near = 1e-9 * structureSize(structure);
+    std::multimap<double, const End*> byX;
+    std::erase_if(ends, [](const End& e) { return !finite(e.base) || !finite(e.tip); });
+    for (const End& e : ends)
+        byX.emplace(e.base.x, &e);
     for (const End& e : ends) {
         if (length(e.tip - e.base) <= near)
             continue;
-        const auto same = std::count_if(ends.begin(), ends.end(), [&](const End& o) {
-            return length(o.base - e.base) <= near && length(o.tip - e.tip) <= near;
-        });
+        const auto same =
+            std::count_if(byX.lower_bound(e.base.x - near), byX.upper_bound(e.base.x + near), [&](const auto& o) {
+                return length(o.second->base - e.base) <= near && length(o.second->tip - e.tip) <= near;
+            });
         if (same > 1)
             continue;
         cx.line({e.base, e.tip}, Ink::DiagramOutline);
@@ -267,15 +296,19 @@ Drawing drawInfluence(const Structure& structure, const inf::Line& line, const s
     if (options.showValues) {
         // A value equal in the digits shown to one already asked for at the
         // same point, or closer than a label's width, is written once.
-        std::vector<std::pair<Point, std::string>> asked;
+        std::multimap<double, std::pair<Point, std::string>> asked;  // by x
         for (const Wanted& w : wanted) {
+            if (!finite(w.tip))
+                continue;
             const std::string text = valueText(w.value);
-            const bool repeat = std::any_of(asked.begin(), asked.end(), [&](const auto& a) {
-                return a.second == text && length(a.first - w.tip) < textWidth(text, h);
-            });
+            const double width = textWidth(text, h);
+            const bool repeat =
+                std::any_of(asked.lower_bound(w.tip.x - width), asked.upper_bound(w.tip.x + width), [&](const auto& a) {
+                    return a.second.second == text && length(a.second.first - w.tip) < width;
+                });
             if (repeat)
                 continue;
-            asked.emplace_back(w.tip, text);
+            asked.emplace(w.tip.x, std::pair{w.tip, text});
             const Point out = up * (w.value < 0 ? -1.0 : 1.0);
             std::vector<Point> c;
             for (Point q : cx.around(text, w.tip, out, w.along, w.lean))

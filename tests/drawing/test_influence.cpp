@@ -186,7 +186,9 @@ TEST(Influence, ValuesOffAndDegenerateLinesDrawWithoutFailing)
     inf::Line odd = momentLine();
     odd.members.push_back({7, 3, {{0, 3, {NAN, 0, 0, 0}}}});  // no such member
     odd.members[0].pieces[0].c[1] = INFINITY;
+    odd.members.push_back({1, kL, {{NAN, 2, {0, 1, 0, 0}}, {3, INFINITY, {0, 1, 0, 0}}}});
     odd.extremes.push_back({9, 1, 1});
+    odd.extremes.push_back({1, NAN, 1});
     const Drawing d = drawInfluence(beam(), odd, "");
     EXPECT_FALSE(d.bounds.empty());
     EXPECT_TRUE(std::isfinite(d.bounds.width()));
