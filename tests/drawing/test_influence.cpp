@@ -195,3 +195,24 @@ TEST(Influence, ValuesOffAndDegenerateLinesDrawWithoutFailing)
     const Drawing flat = drawInfluence(beam(), sectionLine(inf::Quantity::Axial, {0, 0}, {0, 0}), "");
     EXPECT_TRUE(texts(flat, TextStyle::Sign).empty());
 }
+
+TEST(Influence, SteepPathMemberKeepsItsOrdinatesVerticalAndLabelsApart)
+{
+    // A member from (0, 0) to (1, 4): the ordinates still stand vertically on it.
+    Structure s;
+    s.nodes = {{{0, 0}, 1}, {{1, 4}, 2}};
+    s.members = {{{0, 0}, {1, 4}, 1}};
+    s.supports = {{{0, 0}, SupportKind::Pin}, {{1, 4}, SupportKind::Roller}};
+    inf::Line line;
+    inf::MemberLine ml{1, std::hypot(1.0, 4.0), {{0, std::hypot(1.0, 4.0), {1, -1 / std::hypot(1.0, 4.0), 0, 0}}}};
+    line.members.push_back(ml);
+    const Drawing d = drawInfluence(s, line, "");
+    const double scale = influenceScale(s, line);
+    bool found = false;
+    for (const Polyline& l : d.lines)
+        if (l.ink == Ink::DiagramOutline && l.points.size() == 2 && l.points[0].x == 0 && l.points[1].x == 0)
+            found = std::abs(l.points[1].y - l.points[0].y - scale) < 1e-12;
+    EXPECT_TRUE(found) << "the ordinate 1 at the start, closing the line";
+    EXPECT_TRUE(has(texts(d, TextStyle::DiagramValue), "1"));
+    expectNoOverlap(d);
+}

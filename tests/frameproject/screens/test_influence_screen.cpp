@@ -282,6 +282,11 @@ private slots:
         retype(screen->Text1, QStringLiteral("1"));
         retype(screen->Text2, QStringLiteral("2"));
         click(screen->Command1);
+        // Tab goes through the fields as they read, then the buttons.
+        QWidget* order[] = {screen->Text1,  screen->Text2,    screen->Text3,    screen->Text4,   screen->Command1,
+                            screen->Table1, screen->Command2, screen->Command3, screen->Command4};
+        for (std::size_t i = 1; i < std::size(order); ++i)
+            QCOMPARE(nextTab(order[i - 1]), order[i]);
         click(screen->Command2);
         QCOMPARE(pictures.pages().size(), 1);
         QVERIFY(pictures.pages()[0].title.contains(QStringLiteral("单元 1  x=2  弯矩M影响线")));
