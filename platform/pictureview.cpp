@@ -185,12 +185,21 @@ private:
 // The device points of a polyline without those within a quarter of a
 // device pixel of the chord that skips them: a diagram of thousands of
 // stations paints as the few hundred points its pixels can show, and looks
-// the same.
+// the same. Points a pixel or more apart on average are painted as they
+// are: few could go, and testing them would cost more than it saves.
 void devicePoints(const std::vector<drawing::Point>& points, const Mapping& map, std::vector<drawing::Point>& kept,
                   QPolygonF& out)
 {
-    drawing::thinned(points, 0.25 / map.scale, kept);
     out.clear();
+    double run = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        run += std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y);
+    if (points.size() <= 2 || !(run * map.scale < static_cast<double>(points.size() - 1))) {
+        for (const auto& q : points)
+            out << map(q);
+        return;
+    }
+    drawing::thinned(points, 0.25 / map.scale, kept);
     for (const auto& q : kept)
         out << map(q);
 }
