@@ -25,8 +25,7 @@ std::string quotedText(std::string_view text)
     return "“" + std::string(text.substr(0, cut)) + (cut < text.size() ? "…" : "") + "”";
 }
 
-std::variant<SectionPick, SectionInputError> readSection(std::string_view member, std::string_view x,
-                                                         std::size_t count,
+std::variant<SectionPick, SectionInputError> readSection(std::string_view member, std::string_view x, std::size_t count,
                                                          const std::function<double(std::size_t)>& length,
                                                          std::string_view memberWord, std::string_view startWord)
 {

@@ -36,8 +36,7 @@ struct SectionInputError {
 // the member's length (a distance typed as the length may exceed the computed
 // one in the last digits: it is the end). `memberWord` is what the program
 // calls a member ("单元", "杆件"), `startWord` where x starts ("始端结点", "小端").
-std::variant<SectionPick, SectionInputError> readSection(std::string_view member, std::string_view x,
-                                                         std::size_t count,
+std::variant<SectionPick, SectionInputError> readSection(std::string_view member, std::string_view x, std::size_t count,
                                                          const std::function<double(std::size_t)>& length,
                                                          std::string_view memberWord, std::string_view startWord);
 

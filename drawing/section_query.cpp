@@ -59,7 +59,8 @@ std::string sectionLine(const SectionQuery& query, std::size_t member, double x)
     return out;
 }
 
-std::string typedSectionLine(const SectionQuery& query, std::string_view member, std::string_view x)
+std::variant<MemberHit, std::string> typedSection(const SectionQuery& query, std::string_view member,
+                                                  std::string_view x)
 {
     const auto pick = common::readSection(
         member, x, query.memberCount(), [&](std::size_t k) { return query.memberLength(k); }, query.memberWord(),
@@ -67,6 +68,15 @@ std::string typedSectionLine(const SectionQuery& query, std::string_view member,
     if (const auto* bad = std::get_if<common::SectionInputError>(&pick))
         return bad->message;
     const auto& ok = std::get<common::SectionPick>(pick);
+    return MemberHit{ok.member, ok.x};
+}
+
+std::string typedSectionLine(const SectionQuery& query, std::string_view member, std::string_view x)
+{
+    const auto section = typedSection(query, member, x);
+    if (const auto* message = std::get_if<std::string>(&section))
+        return *message;
+    const auto& ok = std::get<MemberHit>(section);
     return sectionLine(query, ok.member, ok.x);
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace drawing {
 
@@ -56,14 +57,16 @@ std::string sixDigits(double value);
 // sides, both are written, the side towards x = 0 first ("Q=4.25→-5.75").
 std::string sectionLine(const SectionQuery& query, std::size_t member, double x);
 
-// The line for a typed member and distance, or the Chinese message naming
-// what is wrong with them.
-std::string typedSectionLine(const SectionQuery& query, std::string_view member, std::string_view x);
-
 struct MemberHit {
     std::size_t member = 0;  // 1..memberCount
     double x = 0;            // from the member's start
 };
+
+// A typed member and distance, or the Chinese message naming what is wrong with them.
+std::variant<MemberHit, std::string> typedSection(const SectionQuery& query, std::string_view member,
+                                                  std::string_view x);
+// Its line, or that message.
+std::string typedSectionLine(const SectionQuery& query, std::string_view member, std::string_view x);
 
 // The member nearest to `p` within `tolerance` (structure units), and where
 // along it p lies; x is rounded to a step of 1, 2 or 5 times a power of ten

@@ -17,8 +17,14 @@ class TwoMembers final : public drawing::SectionQuery
 {
 public:
     std::size_t memberCount() const override { return 2; }
-    drawing::Point memberStart(std::size_t k) const override { return k == 1 ? drawing::Point{0, 0} : drawing::Point{4, 0}; }
-    drawing::Point memberEnd(std::size_t k) const override { return k == 1 ? drawing::Point{4, 0} : drawing::Point{4, 3}; }
+    drawing::Point memberStart(std::size_t k) const override
+    {
+        return k == 1 ? drawing::Point{0, 0} : drawing::Point{4, 0};
+    }
+    drawing::Point memberEnd(std::size_t k) const override
+    {
+        return k == 1 ? drawing::Point{4, 0} : drawing::Point{4, 3};
+    }
     double memberLength(std::size_t k) const override { return k == 1 ? 4 : 3; }
     drawing::SectionValues section(std::size_t k, double x) const override
     {
@@ -48,9 +54,16 @@ TEST(SectionQuery, SixSignificantDigitsInTheSuitesNumberForm)
         double value;
         const char* text;
     } cases[] = {
-        {17.8, "17.8"},           {-12.5, "-12.5"},      {1234567, "1234570"},  {123456.7, "123457"},
-        {0.000123456789, "0.000123457"}, {1e-7, "1E-07"}, {-0.0, "0"},          {2.0 / 3.0, "0.666667"},
-        {-999999.7, "-1000000"},  {4.2e20, "4.2E+20"},
+        {17.8, "17.8"},
+        {-12.5, "-12.5"},
+        {1234567, "1234570"},
+        {123456.7, "123457"},
+        {0.000123456789, "0.000123457"},
+        {1e-7, "1E-07"},
+        {-0.0, "0"},
+        {2.0 / 3.0, "0.666667"},
+        {-999999.7, "-1000000"},
+        {4.2e20, "4.2E+20"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(drawing::sixDigits(c.value), c.text) << c.value;
@@ -100,11 +113,10 @@ TEST(SectionQuery, HitTestFindsTheNearestMemberWithinTheTolerance)
         std::size_t member;  // 0: nothing hit
         double x;
     } cases[] = {
-        {{2.0, 0.05}, 0.1, 0, 1, 2.0},
-        {{2.0, 0.15}, 0.1, 0, 0, 0},       // too far
-        {{4.02, 1.5}, 0.1, 0, 2, 1.5},     // the column, measured from its start at the bottom
-        {{3.97, 0.01}, 0.1, 0, 1, 3.97},   // nearer member 1 than member 2 at the corner
-        {{-0.05, 0.0}, 0.1, 0, 1, 0},      // beyond the start: x = 0
+        {{2.0, 0.05}, 0.1, 0, 1, 2.0},         {{2.0, 0.15}, 0.1, 0, 0, 0},  // too far
+        {{4.02, 1.5}, 0.1, 0, 2, 1.5},        // the column, measured from its start at the bottom
+        {{3.97, 0.01}, 0.1, 0, 1, 3.97},      // nearer member 1 than member 2 at the corner
+        {{-0.05, 0.0}, 0.1, 0, 1, 0},         // beyond the start: x = 0
         {{1.2345, 0.0}, 0.1, 0.03, 1, 1.24},  // rounded to steps of 0.02
         {{1.2345, 0.0}, 0.1, 0.007, 1, 1.235},
     };

@@ -94,9 +94,9 @@ TEST(ProjectSectionQuery, EndsAreTheReportsEndForcesAsSectionForces)
         EXPECT_EQ(end.u, r.displacement[b][1]);
         EXPECT_EQ(end.v, r.displacement[b][2]);
         EXPECT_EQ(drawing::sectionLine(query, e, 0),
-                  "单元 " + std::to_string(e) + "  x=0  N=" + drawing::sixDigits(-F[1]) + "  Q="
-                      + drawing::sixDigits(F[2]) + "  M=" + drawing::sixDigits(F[3]) + "  u="
-                      + drawing::sixDigits(start.u) + " v=" + drawing::sixDigits(start.v));
+                  "单元 " + std::to_string(e) + "  x=0  N=" + drawing::sixDigits(-F[1])
+                      + "  Q=" + drawing::sixDigits(F[2]) + "  M=" + drawing::sixDigits(F[3])
+                      + "  u=" + drawing::sixDigits(start.u) + " v=" + drawing::sixDigits(start.v));
     }
     // The rafter's middle, by statics from its start: M(x) = M0 + Q0 x - w x²/2 with the load along -ȳ.
     const double L = query.memberLength(2), x = L / 2;

@@ -3,8 +3,8 @@
 // every digit, both sides at a force and a couple, the node displacements at
 // the ends, closed forms on an inclined cantilever, and the refusals.
 
-#include "drawing/section_query.h"
 #include "common/numbers.h"
+#include "drawing/section_query.h"
 #include "framewizard/pictures/frame_pictures.h"
 
 #include "frames.h"
@@ -63,8 +63,7 @@ TEST(FrameSectionQuery, EveryCheckSectionOfThePortalIsTheQuerysLineDigitForDigit
         EXPECT_EQ(v.after.N, listed.n) << k << " " << listed.xp;
         EXPECT_EQ(v.after.M, listed.m) << k << " " << listed.xp;
         EXPECT_EQ(v.after.Q, listed.q) << k << " " << listed.xp;
-        const std::string line =
-            drawing::typedSectionLine(*query, std::to_string(k), common::plainText(listed.xp));
+        const std::string line = drawing::typedSectionLine(*query, std::to_string(k), common::plainText(listed.xp));
         EXPECT_EQ(line, "杆件 " + std::to_string(k) + "  x=" + drawing::sixDigits(listed.xp) + "  "
                             + expectedValue("N", v.before.N, listed.n) + "  " + expectedValue("Q", v.before.Q, listed.q)
                             + "  " + expectedValue("M", v.before.M, listed.m) + "  u=" + drawing::sixDigits(v.u)
