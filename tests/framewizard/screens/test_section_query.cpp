@@ -13,9 +13,9 @@
 #include "support/picture_screen_driver.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLayout>
 #include <QRegularExpression>
 
 #include <iterator>
