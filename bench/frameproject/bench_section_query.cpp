@@ -3,31 +3,15 @@
 // elements: what one mouse move costs (the hit test over every element, then
 // the section's forces, displacement and line), and one typed section.
 
-#include "frameproject/pictures/frame_pictures.h"
-#include "frameproject/solver/solver.h"
-#include "generated_frame.h"
 #include "../section_query_bench.h"
+#include "frameproject/pictures/frame_pictures.h"
+#include "solved_frame.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 using namespace frameproject;
 
 namespace {
-
-const pictures::FrameResults& results()
-{
-    static const pictures::FrameResults r = [] {
-        ProjectModel m = generatedFrame(4, 556);
-        solver::LineCollector out;
-        solver::PlaneFrameSolver s(m);
-        if (!s.Run(out).ok())
-            std::abort();
-        return pictures::captureResults(m, s);
-    }();
-    return r;
-}
 
 void BM_HoverLine(benchmark::State& state)
 {

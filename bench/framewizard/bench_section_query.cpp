@@ -4,29 +4,16 @@
 // one mouse move costs (the hit test over every member, then the section by
 // the check-section steps, its displacement and line), and one typed section.
 
+#include "../section_query_bench.h"
 #include "framewizard/engine/analysis.h"
 #include "framewizard/pictures/frame_pictures.h"
-#include "generated_frame.h"
-#include "../section_query_bench.h"
+#include "solved_frame.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using framewizard::engine::FrameAnalysis;
 using framewizard::pictures::FrameSectionQuery;
-
-struct Solved {
-    FrameModel model = makeFrame(50, 50);
-    FrameAnalysis analysis{model};
-    Solved() { analysis.run(); }
-};
-
-Solved& solved()
-{
-    static Solved s;
-    return s;
-}
 
 void BM_MakeQuery(benchmark::State& state)
 {
