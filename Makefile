@@ -104,4 +104,4 @@ clean:
 WIN_GUI_BUILD ?= build-windows-gui
 .PHONY: windows
 windows: bootstrap
-	bash scripts/windows.sh $(WIN_GUI_BUILD) $(SHOTS)/windows
+	bash scripts/windows.sh $(WIN_GUI_BUILD) $(SHOTS)/windows $(BUILD)

@@ -10,6 +10,8 @@
 set -euo pipefail
 
 setup="$(realpath "$1")"; work="$(realpath -m "$2")"; shots="$(realpath -m "$3")"
+bash "$(dirname "${BASH_SOURCE[0]}")/need-packages.sh" test-windows-installer \
+  wine64 xvfb xdotool imagemagick
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -36,12 +38,15 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; do
 
 inst="$WINEPREFIX/drive_c/Program Files/planeframes"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/平面杆系结构分析"
-for f in framewizard.exe beamwizard.exe frameproject.exe uninstall.exe platforms/qwindows.dll; do
+for f in framewizard.exe beamwizard.exe frameproject.exe uninstall.exe platforms/qwindows.dll \
+         translations/qtbase_zh_CN.qm LICENSE manual/index.html manual/framewizard.html \
+         manual/beamwizard.html manual/frameproject.html; do
   [ -f "$inst/$f" ] || fail "not installed: $f"
 done
 for f in 平面刚架分析向导 连续梁分析 平面刚架工程分析 卸载平面杆系结构分析; do
   [ -f "$menu/$f.lnk" ] || fail "no Start-menu entry $f"
 done
+ls "$inst"/manual/shots/*.png >/dev/null 2>&1 || fail "the manual's pictures are not installed"
 (cd "$inst" && find . -type f | sort) > "$work/installed.txt"
 echo "installed: $(wc -l < "$work/installed.txt") files in Program Files\\planeframes"
 

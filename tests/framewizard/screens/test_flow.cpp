@@ -389,7 +389,8 @@ void FlowTest::fullDiskKeepsTheOldResultsFileAndSaysWhy()
     f5 = platform::open<Form5>();
     {
         FullDisk full;
-        QVERIFY(full.active());
+        if (!full.active())
+            QSKIP("no file-size limit to fill the disk with here (Windows)");
         click(f5->Command3);
     }
     QCOMPARE(readFile(path), old);
