@@ -15,8 +15,8 @@ bash "$(dirname "${BASH_SOURCE[0]}")/need-packages.sh" test-windows-installer \
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export QT_QPA_PLATFORM=windows
-unset QT_LOGGING_RULES
+# Wine hides the QT_ variables from Windows programs: they use Qt's windows
+# platform, their default, whatever this shell has set.
 
 fail() { echo "test-windows-installer: $*" >&2; exit 1; }
 

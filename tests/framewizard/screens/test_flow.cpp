@@ -174,7 +174,7 @@ void FlowTest::typicalRunThroughEveryScreen()
     // "文件输出": the node lines and one empty record, the section lines and
     // two empty records, each quoted and ended by CR LF; twice the same.
     const QString path = session->home.path() + QStringLiteral("/WTG1/STATES.text");
-    QCOMPARE(resultsFilePath(), path);
+    QCOMPARE(resultsFilePath(), QDir::toNativeSeparators(path));
     QVERIFY(!QFile::exists(path));
     click(f5->Command3);
     QByteArray expected;
