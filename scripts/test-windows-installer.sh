@@ -11,8 +11,9 @@
 set -euo pipefail
 
 setup="$(realpath "$1")"; work="$(realpath -m "$2")"; shots="$(realpath -m "$3")"
+# Wine shows the Chinese texts in the Linux fonts it finds through fontconfig.
 bash "$(dirname "${BASH_SOURCE[0]}")/need-packages.sh" test-windows-installer \
-  wine64 xvfb xdotool imagemagick
+  wine64 xvfb xdotool imagemagick fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -20,9 +20,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 version="$(sed -n 's/^project(planeframes VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 
-# What this script itself runs; the kit, packing and installer scripts install theirs.
+# What this script and the cross build use (the icons: rsvg-convert and Python; the
+# screen suites under Wine: the free fonts); the kit, packing and installer
+# scripts install theirs.
 bash scripts/need-packages.sh windows cmake ninja-build g++-mingw-w64-x86-64-posix \
-  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine64
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine64 librsvg2-bin python3 \
+  fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei fonts-wqy-microhei fonts-liberation \
+  fonts-dejavu-core
 
 stamp() { echo "== windows: $* ($(date -u +%H:%M:%S))"; }
 
