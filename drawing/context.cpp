@@ -82,6 +82,37 @@ void Context::members(Ink ink)
     }
 }
 
+void Context::numbers(int nodePriority, int memberPriority)
+{
+    const double u = unit;
+    for (const Node& n : structure.nodes) {
+        if (n.number == 0 || !finite(n.at))
+            continue;
+        const std::string s = std::to_string(n.number);
+        const double h = text;
+        std::vector<Point> c;
+        for (Point dir : {Point{0.7071, 0.7071}, Point{-0.7071, 0.7071}, Point{0.7071, -0.7071},
+                          Point{-0.7071, -0.7071}, Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}})
+            c.push_back(n.at + dir * (0.4 * u + reach(dir, textWidth(s, h), h)));
+        ask(s, TextStyle::NodeNumber, std::move(c), n.at, nodePriority);
+    }
+    for (const Member& m : structure.members) {
+        if (m.number == 0)
+            continue;
+        const std::string s = std::to_string(m.number);
+        const Point t = unitOf(m.end - m.start);
+        const Point n = perp(t);
+        const Point mid = (m.start + m.end) * 0.5;
+        std::vector<Point> c;
+        for (double lean : {0.0, 1.5, -1.5, 3.0, -3.0}) {
+            const Point p = mid + t * (lean * u);
+            for (double side : {1.0, -1.0})
+                c.push_back(p + n * (side * (0.35 * u + reach(n, textWidth(s, text) + 0.3 * u, text * 1.2))));
+        }
+        ask(s, TextStyle::MemberNumber, std::move(c), mid, memberPriority);
+    }
+}
+
 Drawing Context::finish()
 {
     const PlacementOutcome placed = placeLabels(placer, std::move(requests), kGapOfText * text, drawing);

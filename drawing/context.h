@@ -96,6 +96,8 @@ struct Context {
 
     void members(Ink ink);
     void supports();
+    // Asks for the node numbers and the boxed member numbers, each where there is room.
+    void numbers(int nodePriority, int memberPriority);
     void arrow(Point tail, Point head, Ink ink = Ink::Load, bool both = false)
     {
         drawing.arrows.push_back({tail, head, ink, both});

@@ -373,32 +373,7 @@ Drawing drawStructure(const Structure& structure, const Loads& loads, const Opti
         memberLoad(cx, l, options.showValues);
     for (const EndMarker& mk : loads.markers)
         endMarker(cx, mk, options.showValues);
-    for (const Node& n : structure.nodes) {
-        if (n.number == 0 || !finite(n.at))
-            continue;
-        const std::string s = std::to_string(n.number);
-        const double h = cx.text;
-        std::vector<Point> c;
-        for (Point dir : {Point{0.7071, 0.7071}, Point{-0.7071, 0.7071}, Point{0.7071, -0.7071},
-                          Point{-0.7071, -0.7071}, Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}})
-            c.push_back(n.at + dir * (0.4 * u + reach(dir, textWidth(s, h), h)));
-        cx.ask(s, TextStyle::NodeNumber, std::move(c), n.at, 1);
-    }
-    for (const Member& m : structure.members) {
-        if (m.number == 0)
-            continue;
-        const std::string s = std::to_string(m.number);
-        const Point t = unitOf(m.end - m.start);
-        const Point n = perp(t);
-        const Point mid = (m.start + m.end) * 0.5;
-        std::vector<Point> c;
-        for (double lean : {0.0, 1.5, -1.5, 3.0, -3.0}) {
-            const Point p = mid + t * (lean * u);
-            for (double side : {1.0, -1.0})
-                c.push_back(p + n * (side * (0.35 * u + reach(n, textWidth(s, cx.text) + 0.3 * u, cx.text * 1.2))));
-        }
-        cx.ask(s, TextStyle::MemberNumber, std::move(c), mid, 2);
-    }
+    cx.numbers(1, 2);
     if (cx.beyondLoads)
         cx.footnotes.push_back(kBeyondNote);
     return cx.finish();

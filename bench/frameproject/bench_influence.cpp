@@ -6,12 +6,15 @@
 // the station-by-station way: the ordinary computation with the unit load at
 // each station, timed here for one beam's eleven stations, and the bare
 // substitution one station would need at least even with the band kept.
+// Last, the picture of the line as the screen draws it.
 
 #include "generated_frame.h"
 
 #include "../influence_bench.h"
 #include "common/influence.h"
+#include "drawing/influence.h"
 #include "frameproject/model/project.h"
+#include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/influence.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
@@ -100,6 +103,30 @@ void BM_SubstitutionPerStation(benchmark::State& state)
     bench::timeSubstitution(state, f.KB.data(), f.N, f.NW);
 }
 BENCHMARK(BM_SubstitutionPerStation)->Unit(benchmark::kMicrosecond);
+
+// The picture of that line ("绘制" on the screen "影响线"): the frame thin, the
+// 2,224 beams as base line with their sampled curves, signed regions and
+// labels placed without overprinting.
+void BM_InfluencePicture(benchmark::State& state)
+{
+    const Solved& s = solved();
+    const inf::Request request{inf::Quantity::Moment, std::to_string(kSection), "2.5", "", s.path};
+    const inf::Outcome outcome = solver::InfluenceLine(s.model, s.factorization, request);
+    if (!outcome.ok()) {
+        state.SkipWithError("no line");
+        return;
+    }
+    const drawing::Structure structure = pictures::frameStructure(s.model);
+    std::size_t labels = 0;
+    for (auto _ : state) {
+        const drawing::Drawing d =
+            drawing::drawInfluence(structure, outcome.line, "M", {}, drawing::InfluenceSection{kSection, 2.5});
+        labels = d.labels.size();
+        benchmark::DoNotOptimize(d.lines.data());
+    }
+    state.counters["labels"] = double(labels);
+}
+BENCHMARK(BM_InfluencePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

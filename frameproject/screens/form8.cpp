@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 7485)
     Command7 = platform::makeButton(this, "Command7", QStringLiteral("计算过程"), 120, 6915, 1230, 465,
                                     {.font = pictureButtonFont()});
     Command7->setEnabled(false);
+    // In the free space right of "计算过程", on its row.
+    Command8 = platform::makeButton(this, "Command8", QStringLiteral("影响线"), 1440, 6915, 1230, 465,
+                                    {.font = pictureButtonFont()});
+    Command8->setEnabled(false);
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
@@ -85,7 +90,8 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 7485)
     setTabOrder(Command4, Command5);
     setTabOrder(Command5, Command6);
     setTabOrder(Command6, Command7);
-    setTabOrder(Command7, List1);
+    setTabOrder(Command7, Command8);
+    setTabOrder(Command8, List1);
 
     connect(Command1, &QPushButton::clicked, this, &Form8::saveAndEcho);
     connect(Command2, &QPushButton::clicked, this, &Form8::back);
@@ -94,6 +100,7 @@ Form8::Form8() : Screen(QStringLiteral("原始数据输出"), 9915, 7485)
     connect(Command5, &QPushButton::clicked, this, &Form8::next);
     connect(Command6, &QPushButton::clicked, this, &Form8::showPictures);
     connect(Command7, &QPushButton::clicked, this, &Form8::showSteps);
+    connect(Command8, &QPushButton::clicked, this, [this] { openInfluence(this, [] { platform::open<Form8>(); }); });
     Command1->setFocus();
 }
 
@@ -136,11 +143,14 @@ void Form8::compute()
     if (computed_) {
         pictures::lastResults() = pictures::captureResults(theProject(), run);
         lastSteps() = steps.text();
+        lastFactorization() = std::make_shared<const solver::Factorization>(run.TakeFactorization());
     } else {
         pictures::lastResults().reset();
         lastSteps().reset();
+        lastFactorization().reset();
     }
     Command7->setEnabled(computed_);
+    Command8->setEnabled(computed_);
     if (!outcome.ok())
         showMessage(toQ(outcome.error->message));
     else {

@@ -34,11 +34,16 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
     Command6 = platform::makeButton(this, "Command6", QStringLiteral("计算过程"), 30, 6360, 900, 465,
                                     {.font = platform::font(QStringLiteral("宋体"), 10.5)});
     Command6->setEnabled(stepsAvailable());
+    // Under "计算过程", in the strip below the button row.
+    Command7 = platform::makeButton(this, "Command7", QStringLiteral("影响线"), 30, 6840, 900, 375,
+                                    {.font = platform::font(QStringLiteral("宋体"), 10.5)});
+    Command7->setEnabled(influenceAvailable());
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
     setTabOrder(Command5, Command6);
+    setTabOrder(Command6, Command7);
     setDefaultButton(Command1);
 
     connect(Command1, &QPushButton::clicked, this, &Form9::showResults);
@@ -53,6 +58,7 @@ Form9::Form9() : Screen(QStringLiteral("显示并打印结果"), 9900, 7230)
     });
     connect(Command5, &QPushButton::clicked, this, &Form9::showPictures);
     connect(Command6, &QPushButton::clicked, this, [this] { openSteps(this, [] { platform::open<Form9>(); }); });
+    connect(Command7, &QPushButton::clicked, this, [this] { openInfluence(this, [] { platform::open<Form9>(); }); });
     Command1->setFocus();
 }
 

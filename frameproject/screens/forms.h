@@ -16,12 +16,14 @@
 // sets another one).
 
 #include "frameproject/model/project.h"
+#include "frameproject/solver/solver.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -283,6 +285,7 @@ public:
     QPushButton* Command5;  // "下一步"
     QPushButton* Command6;  // "图形显示"
     QPushButton* Command7;  // "计算过程", after a successful "开始计算"
+    QPushButton* Command8;  // "影响线", after a successful "开始计算"
 
     // Lines appended to List1, in bulk (one update of the list per call).
     void appendLines(const std::vector<std::string>& lines);
@@ -315,6 +318,7 @@ public:
     QPushButton* Command4;           // "结束计算"
     QPushButton* Command5;           // "图形显示"
     QPushButton* Command6;           // "计算过程", when the results are of the project as it is
+    QPushButton* Command7;           // "影响线", likewise
 
 protected:
     void closeBoxPressed() override { returnToForm1(this); }
@@ -338,5 +342,15 @@ bool stepsAvailable();
 // "返回" runs `back`. A report of another state of the project is not shown:
 // a message says so and `from` stays.
 void openSteps(platform::Screen* from, std::function<void()> back);
+
+// The numbering and reduced band of the last successful "开始计算" (none
+// after a failed one), kept beside the pictures' results for "影响线".
+std::shared_ptr<const solver::Factorization>& lastFactorization();
+// True when lastFactorization() belongs to the project as it is now.
+bool influenceAvailable();
+// Hides `from` and opens the shared screen "影响线" for the last computation;
+// "返回" runs `back`. Results of another state of the project are not used:
+// a message says so and `from` stays.
+void openInfluence(platform::Screen* from, std::function<void()> back);
 
 }  // namespace frameproject::screens

@@ -6,6 +6,7 @@
 #include "frameproject/screens/forms.h"
 
 #include "platform/dialogs.h"
+#include "platform/influencescreen.h"
 #include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/printing.h"
@@ -208,6 +209,21 @@ bool shootPictures(QPushButton* button, const QString& folder, const QString& pr
     return ok;
 }
 
+// "影响线" of a screen: the line asked for, drawn and shot.
+bool shootInfluence(QPushButton* button, const QString& path, const common::influence::Request& request)
+{
+    button->click();
+    auto* screen = platform::find<platform::InfluenceScreen>();
+    if (!screen || !screen->isVisible())
+        return false;
+    screen->setRequest(request);
+    screen->Command1->click();
+    QApplication::processEvents();
+    const bool ok = platform::saveScreenshot(screen, path);
+    screen->Command4->click();
+    return ok;
+}
+
 template <class T> bool shoot(const QString& folder, const char* name)
 {
     T* screen = platform::open<T>();
@@ -267,6 +283,10 @@ int main(int argc, char* argv[])
     } else {
         ok = false;
     }
+    // The moment at 2 along the beam, the load moving along the beam.
+    ok = shootInfluence(form8->Command8, out + QStringLiteral("/frameproject_influence_portal_moment.png"),
+                        {common::influence::Quantity::Moment, "2", "2", "", ""})
+         && ok;
     platform::close<Form8>();
 
     Form9* form9 = platform::open<Form9>();
@@ -288,6 +308,12 @@ int main(int argc, char* argv[])
         form8 = platform::open<Form8>();
         form8->Command3->click();
         ok = shootPictures(form8->Command6, out, QString::fromStdString(f.name)) && ok;
+        if (f.name == "beam_forward") {
+            // The reaction of the middle support of the two-span beam.
+            ok = shootInfluence(form8->Command8, out + QStringLiteral("/frameproject_influence_beam_reaction.png"),
+                                {common::influence::Quantity::ReactionV, "", "", "2", ""})
+                 && ok;
+        }
         platform::closeAllScreens();
     }
 

@@ -7,11 +7,13 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "framewizard/engine/analysis.h"
+#include "framewizard/engine/influence.h"
 #include "framewizard/engine/results_text.h"
 #include "framewizard/engine/steps.h"
 #include "framewizard/pictures/frame_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/influencescreen.h"
 #include "platform/paths.h"
 #include "platform/picturescreen.h"
 #include "platform/registry.h"
@@ -90,6 +92,10 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
+    // Next again on the row, at the same spacing.
+    Command6 = platform::makeButton(this, QStringLiteral("Command6"), QStringLiteral("影响线"), 8400, 4920, 1335, 375,
+                                    {.font = f});
+    setTabOrder(Command5, Command6);
     applyBackground();
     Timer1 = scrollHeading(Label1, 200);
     Timer1->timer()->setObjectName(QStringLiteral("Timer1"));
@@ -105,6 +111,7 @@ Form5::Form5() : Screen(QStringLiteral("列表输出"), 10620, 5265)
     connect(Command3, &QPushButton::clicked, this, &Form5::writeFile);
     connect(Command4, &QPushButton::clicked, this, &Form5::showPictures);
     connect(Command5, &QPushButton::clicked, this, &Form5::showSteps);
+    connect(Command6, &QPushButton::clicked, this, &Form5::showInfluence);
 }
 
 Form5::~Form5() = default;
@@ -117,15 +124,14 @@ void Form5::load()
     activateWindow();
     Command1->setFocus();
     ListFiller filler(List1, List2);
-    analysis_ = std::make_unique<engine::FrameAnalysis>(frameModel());
+    analysis_ = std::make_shared<engine::FrameAnalysis>(frameModel());
     engine::StepsReport steps;
     analysis_->setObserver(&steps);
     const engine::AnalysisOutcome outcome = analysis_->run(&filler);
     analysis_->setObserver(nullptr);
     if (outcome.ok())
         steps_ = steps.text();
-    // The pictures need the displacements, not the reduced band matrix.
-    std::vector<double>().swap(analysis_->globalStiffness());
+    // The reduced band stays: the influence lines solve with it once more.
     if (!outcome.ok()) {
         analysis_.reset();
         // No results of a frame that could not be analysed are ever shown:
@@ -180,6 +186,39 @@ void Form5::showSteps()
 {
     if (analysis_)
         platform::openSteps(this, steps_, QStringLiteral("刚架计算过程"), [] { platform::open<Form5>(); });
+}
+
+namespace {
+
+// The solved analysis shared with the influence screen, which may outlive
+// this screen; the structure and the path from the model it was solved for.
+class FrameInfluence final : public platform::InfluenceSource
+{
+public:
+    explicit FrameInfluence(std::shared_ptr<const engine::FrameAnalysis> solved)
+        : solved_(std::move(solved)), structure_(pictures::frameStructure(solved_->model())),
+          path_(engine::defaultInfluencePath(solved_->model()))
+    {}
+    common::influence::Outcome compute(const common::influence::Request& request) const override
+    {
+        return engine::influenceLine(*solved_, request);
+    }
+    std::string defaultPath() const override { return path_; }
+    drawing::Structure structure() const override { return structure_; }
+
+private:
+    std::shared_ptr<const engine::FrameAnalysis> solved_;
+    drawing::Structure structure_;
+    std::string path_;
+};
+
+}  // namespace
+
+void Form5::showInfluence()
+{
+    if (analysis_)
+        platform::openInfluence(this, std::make_shared<const FrameInfluence>(analysis_),
+                                [] { platform::open<Form5>(); });
 }
 
 void Form5::writeFile()

@@ -6,6 +6,7 @@
 #include "framewizard/screens/wizard_screens.h"
 
 #include "platform/dialogs.h"
+#include "platform/influencescreen.h"
 #include "platform/picturescreen.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
@@ -264,6 +265,17 @@ int main(int argc, char* argv[])
         ok &= steps && platform::saveScreenshot(steps, folder + QStringLiteral("/framewizard_steps.png"));
         if (steps)
             steps->Command3->click();
+        // "影响线": the moment at the middle of the beam, the load moving along it.
+        results->Command6->click();
+        auto* lines = platform::find<platform::InfluenceScreen>();
+        ok &= lines != nullptr;
+        if (lines) {
+            lines->setRequest({common::influence::Quantity::Moment, "2", "3", "", ""});
+            lines->Command1->click();
+            QApplication::processEvents();
+            ok &= platform::saveScreenshot(lines, folder + QStringLiteral("/framewizard_influence_portal_moment.png"));
+            lines->Command4->click();
+        }
     }
     platform::close<Form5>();
     fillStoreys();

@@ -342,6 +342,7 @@ public:
     QPushButton* Command3;  // "文件输出"
     QPushButton* Command4;  // "图形显示": the pictures of the results
     QPushButton* Command5;  // "计算过程": the steps of the analysis
+    QPushButton* Command6;  // "影响线": influence lines of the solved frame
     platform::ScrollingHeading* Timer1;
 
     // Text of an item; empty past the last one.
@@ -354,8 +355,10 @@ private:
     void writeFile();
     void showPictures();
     void showSteps();
+    void showInfluence();
 
-    std::unique_ptr<engine::FrameAnalysis> analysis_;  // the solved analysis, kept for the pictures
+    // The solved analysis, kept for the pictures and, with its reduced band, the influence lines.
+    std::shared_ptr<engine::FrameAnalysis> analysis_;
     std::shared_ptr<const drawing::PictureSet> pictures_;
     std::string steps_;  // the "计算过程" report of that analysis
 };

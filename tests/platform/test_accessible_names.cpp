@@ -10,6 +10,7 @@
 #include "tests/framewizard/core/frame_builders.h"
 
 #include "platform/dialogs.h"
+#include "platform/influencescreen.h"
 #include "platform/picturescreen.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
@@ -172,6 +173,7 @@ private slots:
         }
         QTest::newRow("pictures 结构图形") << &opener<platform::PictureScreen>;
         QTest::newRow("steps 计算过程") << &opener<platform::StepsScreen>;
+        QTest::newRow("influence 影响线") << &opener<platform::InfluenceScreen>;
     }
 
     void everyControlIsNamed()
@@ -182,6 +184,25 @@ private slots:
         QApplication::processEvents();
         const QStringList nameless = unnamed(screen);
         QVERIFY2(nameless.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + nameless.join(QStringLiteral(", "))));
+    }
+
+    // Each control of "影响线" is announced by the caption beside or on it.
+    void influenceControlsSayTheirCaptions()
+    {
+        auto* screen = platform::open<platform::InfluenceScreen>();
+        QVERIFY(screen);
+        const std::pair<const char*, const char*> expected[] = {
+            {"Option1", "弯矩M"},    {"Option2", "剪力Q"},     {"Option3", "轴力N"},  {"Option4", "支座反力"},
+            {"Option5", "水平反力"}, {"Option6", "竖向反力"},  {"Option7", "反力矩"}, {"Text1", "单元"},
+            {"Text2", "距离"},       {"Text3", "结点"},        {"Text4", "荷载路径"}, {"Command1", "绘制"},
+            {"Command2", "打印"},    {"Command3", "保存图片"}, {"Command4", "返回"},  {"Picture1", "影响线"},
+            {"Table1", "竖标"},
+        };
+        for (const auto& [name, caption] : expected) {
+            auto* w = screen->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(w, name);
+            QCOMPARE(spokenName(w), QString::fromUtf8(caption));
+        }
     }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/registry.h"
 #include "platform/stepsscreen.h"
 #include "platform/textsurface.h"
+#include "support/field_keys.h"
 #include "support/full_disk.h"
 #include "support/picture_screen_driver.h"
 
@@ -118,23 +119,8 @@ void click(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Replaces a field's text the way a user does: select all, type.
-void retype(QLineEdit* field, const QString& text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
-// The next control the Tab key reaches.
-QWidget* nextTab(QWidget* widget)
-{
-    QWidget* next = widget->nextInFocusChain();
-    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
-        next = next->nextInFocusChain();
-    return next;
-}
+using field_keys::nextTab;
+using field_keys::retype;
 
 template <class T> T* shown()
 {
