@@ -4,11 +4,13 @@
 #include "common/band_solver.h"
 #include "common/frame_element.h"
 #include "common/numbers.h"
+#include "common/section_input.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 namespace common::influence {
 
@@ -145,25 +147,6 @@ const char* reactionName(int direction)
     }
 }
 
-// A typed whole number in 1..count.
-std::optional<std::size_t> wholeNumber(std::string_view text, std::size_t count)
-{
-    const std::optional<double> v = parseStrict(text);
-    if (!v || !(*v >= 1) || *v > static_cast<double>(count) || std::floor(*v) != *v)
-        return std::nullopt;
-    return static_cast<std::size_t>(*v);
-}
-
-// Quoted text for a message, cut short when long.
-std::string quoted(std::string_view text)
-{
-    std::size_t cut = std::min<std::size_t>(text.size(), 40);
-    // Never inside a UTF-8 character.
-    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "“" + std::string(text.substr(0, cut)) + (cut < text.size() ? "…" : "") + "”";
-}
-
 std::optional<Error> parsePath(const Frame& frame, std::string_view text, std::vector<std::size_t>& path)
 {
     const std::string word(frame.memberWord());
@@ -190,7 +173,7 @@ std::optional<Error> parsePath(const Frame& frame, std::string_view text, std::v
         pos = end;
         const std::optional<double> v = parseStrict(token);
         if (!v || !std::isfinite(*v) || std::floor(*v) != *v)
-            return fail(ErrorKind::Path, "荷载路径中的" + quoted(token) + "不是" + word + "号。");
+            return fail(ErrorKind::Path, "荷载路径中的" + quotedText(token) + "不是" + word + "号。");
         const std::optional<std::size_t> number = wholeNumber(token, count);
         if (!number)
             return fail(ErrorKind::Path, "荷载路径中的" + word + " " + num(*v) + " 不存在（" + word + "号应为 1～"
@@ -308,32 +291,23 @@ Outcome compute(const Frame& frame, const Request& request)
     std::size_t node = 0;
     const int direction = directionOf(request.quantity);
     if (!isReaction(request.quantity)) {
-        const std::optional<std::size_t> k = wholeNumber(request.member, frame.memberCount());
-        if (!k) {
-            out.error = fail(ErrorKind::Member, word + " " + quoted(request.member) + " 不存在（" + word + "号应为 1～"
-                                                    + num(frame.memberCount()) + " 的整数）。");
+        const auto pick = readSection(
+            request.member, request.x, frame.memberCount(),
+            [&](std::size_t k) {
+                const Member m = frame.member(k);
+                return std::hypot(m.x2 - m.x1, m.y2 - m.y1);
+            },
+            frame.memberWord(), frame.startWord());
+        if (const auto* bad = std::get_if<SectionInputError>(&pick)) {
+            out.error = fail(bad->member ? ErrorKind::Member : ErrorKind::Distance, bad->message);
             return out;
         }
-        sectionMember = *k;
-        const Member m = frame.member(sectionMember);
-        const double L = std::hypot(m.x2 - m.x1, m.y2 - m.y1);
-        const std::optional<double> x = parseStrict(request.x);
-        const std::string range = "（应为 0～" + num(L) + "，从" + std::string(frame.startWord()) + "量起）。";
-        if (!x || !std::isfinite(*x)) {
-            out.error = fail(ErrorKind::Distance, "距离" + quoted(request.x) + "不是数" + range);
-            return out;
-        }
-        // A distance typed as the length may differ from the computed one in the last digits.
-        if (*x < 0 || *x > L * (1 + 1e-12)) {
-            out.error = fail(ErrorKind::Distance,
-                             "距离 " + num(*x) + " 超出" + word + " " + num(sectionMember) + " 的长度" + range);
-            return out;
-        }
-        x0 = std::min(*x, L);
+        sectionMember = std::get<SectionPick>(pick).member;
+        x0 = std::get<SectionPick>(pick).x;
     } else {
         const std::optional<std::size_t> j = wholeNumber(request.node, frame.nodeCount());
         if (!j) {
-            out.error = fail(ErrorKind::Node, "结点 " + quoted(request.node) + " 不存在（结点号应为 1～"
+            out.error = fail(ErrorKind::Node, "结点 " + quotedText(request.node) + " 不存在（结点号应为 1～"
                                                   + num(frame.nodeCount()) + " 的整数）。");
             return out;
         }

@@ -6,6 +6,7 @@
 // picture once per change. No Qt.
 
 #include "drawing/drawing.h"
+#include "drawing/section_query.h"
 
 namespace drawing {
 
@@ -19,6 +20,8 @@ public:
     virtual bool available(PictureKind kind) const = 0;
     // The drawing of an available kind (an unavailable one: an empty drawing).
     virtual Drawing build(PictureKind kind, const Options& options) const = 0;
+    // The section query of a computed frame; nullptr where the set has none.
+    virtual const SectionQuery* sectionQuery() const { return nullptr; }
 };
 
 }  // namespace drawing

@@ -11,11 +11,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <initializer_list>
+#include <variant>
 
 namespace platform {
 
@@ -68,9 +72,44 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
     save_ = makeRowButton(this, choices, QStringLiteral("Command2"), QStringLiteral("保存图片"));
     back_ = makeRowButton(this, choices, QStringLiteral("Command3"), QStringLiteral("返回"));
 
+    // The section query, shown only for a set that offers it; its lines take
+    // their room from the picture, the row of buttons stays where it is.
+    query_ = new QWidget(this);
+    query_->setObjectName(QStringLiteral("SectionQuery"));
+    auto* queryLines = new QVBoxLayout(query_);
+    queryLines->setContentsMargins(0, toPixelsY(60), 0, toPixelsY(60));
+    queryLines->setSpacing(toPixelsY(45));
+    sectionLine_ = makeLabel(this, QStringLiteral("SectionForces"), QString(), 0, 0, 12000, 300, {.font = optionFont});
+    sectionLine_->setParent(query_);
+    sectionLine_->setAccessibleName(QStringLiteral("截面内力"));
+    sectionLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    queryLines->addWidget(sectionLine_);
+    auto* askRow = new QHBoxLayout;
+    auto* memberLabel =
+        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("单元"), 0, 0, 500, 300, {.font = optionFont});
+    member_ = makeField(this, QStringLiteral("Text1"), memberLabel, 0, 0, 900, 330, {.font = optionFont});
+    auto* distanceLabel =
+        makeLabel(this, QStringLiteral("Label3"), QStringLiteral("距离"), 0, 0, 500, 300, {.font = optionFont});
+    distance_ = makeField(this, QStringLiteral("Text2"), distanceLabel, 0, 0, 1200, 330, {.font = optionFont});
+    ask_ = makeButton(this, QStringLiteral("Command4"), QStringLiteral("查询"), 0, 0, 900, 330, {.font = optionFont});
+    for (QWidget* w : std::initializer_list<QWidget*>{memberLabel, member_, distanceLabel, distance_, ask_}) {
+        w->setParent(query_);
+        w->setMinimumWidth(w->width());
+        askRow->addWidget(w);
+    }
+    askRow->addStretch(1);
+    queryLines->addLayout(askRow);
+    signs_ = makeLabel(this, QStringLiteral("Label2"), QString(), 0, 0, 12000, 300,
+                       {.font = platform::font(QStringLiteral("宋体"), 9), .textColour = QColor(70, 70, 70)});
+    signs_->setParent(query_);
+    signs_->setWordWrap(true);
+    queryLines->addWidget(signs_);
+    query_->setVisible(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(toPixelsX(120), toPixelsY(120), toPixelsX(120), toPixelsY(120));
     layout->addWidget(view_, 1);
+    layout->addWidget(query_);
     layout->addLayout(choices);
     applyBackground();
 
@@ -82,6 +121,10 @@ PictureScreen::PictureScreen() : Screen(QStringLiteral("结构图形"), 12600, 8
     connect(print_, &QPushButton::clicked, this, [this] { print(); });
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(back_, &QPushButton::clicked, this, [this] { goBack(); });
+    connect(ask_, &QPushButton::clicked, this, [this] { queryTyped(); });
+    connect(member_, &QLineEdit::returnPressed, this, [this] { queryTyped(); });
+    connect(distance_, &QLineEdit::returnPressed, this, [this] { queryTyped(); });
+    view_->setHoverAction([this](std::optional<drawing::Point> p, double pixel) { hover(p, pixel); });
 }
 
 PictureScreen::~PictureScreen() = default;
@@ -89,12 +132,27 @@ PictureScreen::~PictureScreen() = default;
 void PictureScreen::setPictures(PictureMaker maker)
 {
     maker_ = std::move(maker);
+    set_.reset();
+    query_->setVisible(false);
+    view_->setHighlight(std::nullopt);
     refresh();
 }
 
 void PictureScreen::setPictureSet(std::shared_ptr<const drawing::PictureSet> set)
 {
     maker_ = nullptr;
+    set_ = set;
+    // A new set: a new frame, so no old section stays on screen.
+    view_->setHighlight(std::nullopt);
+    sectionLine_->clear();
+    if (const drawing::SectionQuery* q = sectionQuery()) {
+        const auto text = [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); };
+        sectionLine_->setText(
+            QStringLiteral("把鼠标移到%1上，或输入单元号和距离后按“查询”，这里显示该截面的内力和位移。")
+                .arg(text(q->memberWord())));
+        signs_->setText(text(q->signConvention()));
+    }
+    query_->setVisible(sectionQuery() != nullptr);
     shown_ = false;
     quiet_ = true;
     for (int i = 0; i < kPictureKinds; ++i)
@@ -160,6 +218,50 @@ void PictureScreen::refresh()
         view_->setDrawing({});
         dialogs().message(QStringLiteral("图形太大，无法显示。"));
     }
+}
+
+const drawing::SectionQuery* PictureScreen::sectionQuery() const { return set_ ? set_->sectionQuery() : nullptr; }
+
+QString PictureScreen::sectionText() const { return sectionLine_->text(); }
+
+void PictureScreen::hover(std::optional<drawing::Point> point, double pixel)
+{
+    const drawing::SectionQuery* q = sectionQuery();
+    if (!q)
+        return;
+    // Within a few pixels of a member; x to about a pixel.
+    const std::optional<drawing::MemberHit> hit =
+        point ? drawing::hitMember(*q, *point, 6 * pixel, pixel) : std::nullopt;
+    if (!hit) {
+        view_->setHighlight(std::nullopt);  // the last line stays to be read
+        return;
+    }
+    showSection(hit->member, hit->x);
+}
+
+void PictureScreen::queryTyped()
+{
+    const drawing::SectionQuery* q = sectionQuery();
+    if (!q)
+        return;
+    const std::string member = member_->text().toStdString(), x = distance_->text().toStdString();
+    const auto section = drawing::typedSection(*q, member, x);
+    if (const auto* message = std::get_if<std::string>(&section)) {
+        sectionLine_->setText(QString::fromStdString(*message));
+        return;
+    }
+    const auto& ok = std::get<drawing::MemberHit>(section);
+    showSection(ok.member, ok.x);
+}
+
+void PictureScreen::showSection(std::size_t member, double x)
+{
+    const drawing::SectionQuery* q = sectionQuery();
+    const drawing::Point a = q->memberStart(member), b = q->memberEnd(member);
+    const double L = q->memberLength(member);
+    const double t = L > 0 ? x / L : 0;
+    view_->setHighlight(PictureView::Highlight{a, b, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}});
+    sectionLine_->setText(QString::fromStdString(drawing::sectionLine(*q, member, x)));
 }
 
 QString PictureScreen::title() const { return QStringLiteral("%1  %2").arg(programName(), pictureCaption(chosen_)); }

@@ -18,6 +18,12 @@
 // Controls (objectName, caption): Option1 "结构与荷载", Option2 "变形图",
 // Option3 "弯矩图", Option4 "剪力图", Option5 "轴力图", Check1 "显示数值",
 // Command1 "打印", Command2 "保存图片", Command3 "返回", Picture1 the picture.
+//
+// When the set offers a section query (a computed frame), three lines under
+// the picture give it: SectionForces "截面内力", the line of the section under
+// the mouse (its member highlighted) or of the typed one; Text1 "单元",
+// Text2 "距离" and Command4 "查询"; Label2, the sign convention. A typed
+// section that does not exist is said in that line and nothing else changes.
 
 #include "drawing/drawing.h"
 #include "drawing/picture_set.h"
@@ -28,8 +34,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -71,6 +80,10 @@ public:
     void refresh();
 
     PictureView* view() const { return view_; }
+    // The query of the current set; nullptr when it offers none.
+    const drawing::SectionQuery* sectionQuery() const;
+    // The section line under the picture.
+    QString sectionText() const;
     // The print title: program name and picture name.
     QString title() const;
 
@@ -83,8 +96,13 @@ private:
     void save();
     // Builds the chosen picture unless it is already shown for the current maker.
     void show();
+    // The section query's answers: the mouse over the picture, the typed section.
+    void hover(std::optional<drawing::Point> point, double pixel);
+    void queryTyped();
+    void showSection(std::size_t member, double x);
 
     PictureMaker maker_;
+    std::shared_ptr<const drawing::PictureSet> set_;
     std::function<void()> return_;
     PictureKind chosen_ = PictureKind::StructureAndLoads;
     bool shown_ = false;  // the view holds the chosen picture for the current maker and options
@@ -97,6 +115,12 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* back_ = nullptr;
     PictureView* view_ = nullptr;
+    QWidget* query_ = nullptr;  // the three lines of the section query
+    QLabel* sectionLine_ = nullptr;
+    QLineEdit* member_ = nullptr;
+    QLineEdit* distance_ = nullptr;
+    QPushButton* ask_ = nullptr;
+    QLabel* signs_ = nullptr;
 };
 
 }  // namespace platform

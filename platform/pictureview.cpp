@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageWriter>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -231,6 +233,16 @@ Mapping fit(const drawing::Box& b, const QRectF& area)
     return m;
 }
 
+// The mapping of a picture into `area` less a small margin; nullopt when nothing can be drawn.
+std::optional<Mapping> fitInside(const drawing::Drawing& picture, QRectF area)
+{
+    const double margin = std::min(area.width(), area.height()) * 0.03;
+    area.adjust(margin, margin, -margin, -margin);
+    if (area.width() <= 0 || area.height() <= 0 || picture.bounds.empty())
+        return std::nullopt;
+    return fit(picture.bounds, area);
+}
+
 SavePathProvider& savePathProvider()
 {
     static SavePathProvider provider;
@@ -277,13 +289,12 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, title);
         area.setTop(line.bottom());
     }
-    const double margin = std::min(area.width(), area.height()) * 0.03;
-    area.adjust(margin, margin, -margin, -margin);
-    if (area.width() <= 0 || area.height() <= 0 || picture.bounds.empty()) {
+    const std::optional<Mapping> fitted = fitInside(picture, area);
+    if (!fitted) {
         painter.restore();
         return;
     }
-    const Mapping map = fit(picture.bounds, area);
+    const Mapping map = *fitted;
     const double lineWidth = picture.lineWidth * map.scale;
     const double head = picture.headLength * map.scale;
 
@@ -538,6 +549,58 @@ void PictureView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     paintDrawing(painter, drawing_, QRectF(rect()));
+    const std::optional<Mapping> map = fitInside(drawing_, QRectF(rect()));
+    if (!highlight_ || !map)
+        return;
+    // The member over the picture, wide and translucent, and the section on it.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(QColor(255, 140, 0, 170), 7);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLine((*map)(highlight_->start), (*map)(highlight_->end));
+    painter.setPen(QPen(QColor(200, 0, 0), 2));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse((*map)(highlight_->at), 4.5, 4.5);
+}
+
+std::optional<drawing::Point> PictureView::toDrawing(QPointF point, double* pixel) const
+{
+    const std::optional<Mapping> map = fitInside(drawing_, QRectF(rect()));
+    if (!map)
+        return std::nullopt;
+    if (pixel)
+        *pixel = 1 / map->scale;
+    return drawing::Point{map->left + (point.x() - map->x0) / map->scale,
+                          map->top - (point.y() - map->y0) / map->scale};
+}
+
+void PictureView::setHighlight(std::optional<Highlight> highlight)
+{
+    highlight_ = highlight;
+    update();
+}
+
+void PictureView::setHoverAction(HoverAction action)
+{
+    hover_ = std::move(action);
+    setMouseTracking(static_cast<bool>(hover_));
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    double pixel = 0;
+    if (!hover_)
+        return;
+    if (const auto p = toDrawing(event->position(), &pixel))
+        hover_(*p, pixel);
+}
+
+void PictureView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (hover_)
+        hover_(std::nullopt, 0);
 }
 
 // ---- printing --------------------------------------------------------------

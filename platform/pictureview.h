@@ -15,14 +15,17 @@
 #include "drawing/drawing.h"
 #include "platform/scoped.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
+class QMouseEvent;
 
 namespace platform {
 
@@ -57,11 +60,32 @@ public:
     void setDrawing(drawing::Drawing picture);
     const drawing::Drawing& drawing() const { return drawing_; }
 
+    // Structure coordinates of a point of the widget, and the size of one
+    // pixel in them; nullopt while nothing is drawn.
+    std::optional<drawing::Point> toDrawing(QPointF point, double* pixel = nullptr) const;
+
+    // A member drawn over the picture (start to end, structure coordinates)
+    // with a dot at the section `at`; it stays when the drawing changes.
+    struct Highlight {
+        drawing::Point start, end, at;
+    };
+    void setHighlight(std::optional<Highlight> highlight);
+    const std::optional<Highlight>& highlight() const { return highlight_; }
+
+    // Called as the mouse moves over the picture with the structure point
+    // under it and the size of a pixel, and with nullopt when it leaves.
+    using HoverAction = std::function<void(std::optional<drawing::Point> point, double pixel)>;
+    void setHoverAction(HoverAction action);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     drawing::Drawing drawing_;
+    std::optional<Highlight> highlight_;
+    HoverAction hover_;
 };
 
 // Printing one picture on one page, behind a replaceable interface.

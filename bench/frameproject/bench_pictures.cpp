@@ -9,9 +9,9 @@
 #include "frameproject/pictures/frame_pictures.h"
 #include "frameproject/solver/reports.h"
 #include "frameproject/solver/solver.h"
-#include "generated_frame.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
+#include "solved_frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,19 +24,6 @@
 using namespace frameproject;
 
 namespace {
-
-const pictures::FrameResults& results()
-{
-    static const pictures::FrameResults r = [] {
-        ProjectModel m = generatedFrame(4, 556);
-        solver::LineCollector out;
-        solver::PlaneFrameSolver s(m);
-        if (!s.Run(out).ok())
-            std::abort();
-        return pictures::captureResults(m, s);
-    }();
-    return r;
-}
 
 // The part of frameproject itself: stations of every element by statics,
 // and the elastic line of every element.

@@ -7,9 +7,9 @@
 
 #include "framewizard/engine/analysis.h"
 #include "framewizard/pictures/frame_pictures.h"
-#include "generated_frame.h"
 #include "platform/pictureview.h"
 #include "platform/platform.h"
+#include "solved_frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,18 +23,6 @@ namespace {
 
 using framewizard::engine::FrameAnalysis;
 namespace engine = framewizard::pictures;
-
-struct Solved {
-    FrameModel model = makeFrame(50, 50);
-    FrameAnalysis analysis{model};
-    Solved() { analysis.run(); }
-};
-
-Solved& solved()
-{
-    static Solved s;
-    return s;
-}
 
 drawing::Drawing build(int kind, const drawing::Structure& st, const drawing::Loads& loads,
                        const engine::FramePictures& p)

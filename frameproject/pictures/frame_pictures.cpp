@@ -501,41 +501,119 @@ std::array<double, 3> closureError(const FrameResults& results, std::size_t elem
     return {s.u - ends[3], s.v - ends[4], s.theta - ends[5]};
 }
 
-std::vector<drawing::DeformedMember> frameDeformed(const FrameResults& results)
+namespace {
+
+// The elastic line of element e at positions xs (sorted) in global axes.
+// An element whose integration misses its far end (loads of types 7 to 10
+// whose codes or forces are not in equilibrium) is bent back onto it by a
+// straight correction; one so long that its integration overflows (L³ beyond
+// the doubles) is straight between its end displacements.
+std::vector<Point> globalLine(const FrameResults& results, std::size_t e, const ElementStatics& statics,
+                              const ElementLoads& el, const std::vector<double>& xs)
 {
     const ProjectModel& m = results.model;
-    std::vector<ElementLoads> loads = loadsByElement(m);
-    const std::size_t ne = count(m.NE);
+    const EndDisplacements ends = endsOf(results, e, el);
+    const double L = statics.length();
+    const Geometry g = geometry(m, e);
+    // The far end decides the correction, so it is integrated too.
+    std::vector<double> positions = xs;
+    if (positions.empty() || positions.back() < L)
+        positions.push_back(L);
+    std::vector<DeflectionSample> line =
+        integrateDeflection(statics, ends, m.EA.value(e), m.EI.value(e), el.strainFree, el.curvatureFree, positions);
+    if (line.empty() || !(L > 0))
+        return {};
+    const double missU = line.back().u - ends[3];
+    const double missV = line.back().v - ends[4];
+    line.resize(std::min(line.size(), xs.size()));
+    const bool overflowed = !std::all_of(line.begin(), line.end(), [&](const DeflectionSample& p) {
+        return std::isfinite(p.u - missU * p.x / L) && std::isfinite(p.v - missV * p.x / L);
+    });
+    std::vector<Point> out;
+    out.reserve(line.size());
+    for (const DeflectionSample& p : line) {
+        const double t = p.x / L;
+        const double u = overflowed ? ends[0] + (ends[3] - ends[0]) * t : p.u - missU * t;
+        const double v = overflowed ? ends[1] + (ends[4] - ends[1]) * t : p.v - missV * t;
+        out.push_back({g.C * u - g.S * v, g.S * u + g.C * v});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<drawing::DeformedMember> frameDeformed(const FrameResults& results)
+{
+    std::vector<ElementLoads> loads = loadsByElement(results.model);
+    const std::size_t ne = count(results.model.NE);
     std::vector<drawing::DeformedMember> out;
     out.reserve(ne);
     for (std::size_t e = 1; e <= ne; ++e) {
-        ElementLoads& el = loads[e];
-        const EndDisplacements ends = endsOf(results, e, el);
-        const ElementStatics statics = staticsOf(results, e, std::move(el.span));
-        const double L = statics.length();
-        const Geometry g = geometry(m, e);
+        const ElementStatics statics = staticsOf(results, e, std::move(loads[e].span));
         const std::vector<double> xs = positionsOf(statics.stations());
-        const std::vector<DeflectionSample> line =
-            integrateDeflection(statics, ends, m.EA.value(e), m.EI.value(e), el.strainFree, el.curvatureFree, xs);
-        if (line.empty() || !(L > 0))
+        const std::vector<Point> line = globalLine(results, e, statics, loads[e], xs);
+        if (line.empty())
             continue;
-        const double missU = line.back().u - ends[3];
-        const double missV = line.back().v - ends[4];
-        // An element so long that its integration overflows (L³ beyond the
-        // doubles) is drawn straight between its end displacements instead.
-        const bool overflowed = !std::all_of(line.begin(), line.end(), [&](const DeflectionSample& p) {
-            return std::isfinite(p.u - missU * p.x / L) && std::isfinite(p.v - missV * p.x / L);
-        });
         drawing::DeformedMember dm;
         dm.member = e - 1;
         dm.points.reserve(line.size());
-        for (const DeflectionSample& p : line) {
-            const double t = p.x / L;
-            const double u = overflowed ? ends[0] + (ends[3] - ends[0]) * t : p.u - missU * t;
-            const double v = overflowed ? ends[1] + (ends[4] - ends[1]) * t : p.v - missV * t;
-            dm.points.push_back({p.x, {g.C * u - g.S * v, g.S * u + g.C * v}});
-        }
+        for (std::size_t i = 0; i < line.size(); ++i)
+            dm.points.push_back({xs[i], line[i]});
         out.push_back(std::move(dm));
+    }
+    return out;
+}
+
+std::size_t ProjectSectionQuery::memberCount() const { return count(results_.model.NE); }
+
+Point ProjectSectionQuery::memberStart(std::size_t e) const
+{
+    return nodeAt(results_.model, static_cast<std::size_t>(std::max<std::int16_t>(results_.model.JE.value(e, 1), 0)));
+}
+
+Point ProjectSectionQuery::memberEnd(std::size_t e) const
+{
+    return nodeAt(results_.model, static_cast<std::size_t>(std::max<std::int16_t>(results_.model.JE.value(e, 2), 0)));
+}
+
+double ProjectSectionQuery::memberLength(std::size_t e) const { return geometry(results_.model, e).L; }
+
+drawing::SectionValues ProjectSectionQuery::section(std::size_t e, double x) const
+{
+    const ProjectModel& m = results_.model;
+    const std::vector<ElementLoads> loads = loadsByElement(m);
+    const ElementLoads& el = loads[e];
+    const ElementStatics statics = staticsOf(results_, e, el.span);
+    const double L = statics.length();
+    drawing::SectionValues out;
+    out.before = statics.at(x, false);
+    out.after = statics.at(x, true);
+    if (x >= L) {
+        // The far end as the report gives it (statics from the start lands
+        // there only up to rounding, or not at all with end effects of types 7 to 12).
+        const solver::EndForces F = e < results_.endForces.size() ? results_.endForces[e] : solver::EndForces{};
+        const SectionForces end{F[4], -F[5], -F[6]};
+        const bool pointLoad =
+            out.before.N != out.after.N || out.before.Q != out.after.Q || out.before.M != out.after.M;
+        out.after = end;
+        if (!pointLoad)
+            out.before = end;
+    }
+    const EndDisplacements& imposed = el.imposed;
+    const std::vector<Point> line = globalLine(results_, e, statics, el, {x});
+    if (!line.empty()) {
+        out.u = line.front().x;
+        out.v = line.front().y;
+    }
+    // At a node the node's own displacement, unless the element's end is moved against it.
+    const bool atStart = x <= 0, atEnd = x >= L;
+    const std::size_t end = atStart ? 1 : 2;
+    if ((atStart || atEnd) && imposed[3 * (end - 1)] == 0 && imposed[3 * (end - 1) + 1] == 0) {
+        const auto node = static_cast<std::size_t>(std::max<std::int16_t>(m.JE.value(e, end), 0));
+        if (node < results_.displacement.size()) {
+            out.u = results_.displacement[node][1];
+            out.v = results_.displacement[node][2];
+        }
     }
     return out;
 }

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace frameproject::pictures {
@@ -97,6 +98,32 @@ std::array<double, 3> closureError(const FrameResults& results, std::size_t elem
 // element's axes plus the imposed end displacements of its loads of types 8 to 10.
 EndDisplacements elementEnds(const FrameResults& results, std::size_t element);
 
+// The section query of "结构图形" after a computation: element e's N, Q, M at
+// x from its start node by its statics (at both ends the report's end forces
+// as section forces), u and v in global axes from its elastic line as the
+// deformed shape draws it (at a node the node's displacement). Refers to
+// `results`, which must outlive it.
+class ProjectSectionQuery final : public drawing::SectionQuery
+{
+public:
+    explicit ProjectSectionQuery(const FrameResults& results) : results_(results) {}
+    std::size_t memberCount() const override;
+    drawing::Point memberStart(std::size_t e) const override;
+    drawing::Point memberEnd(std::size_t e) const override;
+    double memberLength(std::size_t e) const override;
+    drawing::SectionValues section(std::size_t e, double x) const override;
+    std::string_view memberWord() const override { return "单元"; }
+    std::string_view startWord() const override { return "始端结点"; }
+    std::string_view signConvention() const override
+    {
+        return "符号：N 以受拉为正；Q 以使杆段顺时针转动为正；M 以使单元右侧（由始端看向末端）受拉为正；u、v 沿 "
+               "+x、+y 为正。";
+    }
+
+private:
+    const FrameResults& results_;
+};
+
 enum class Picture { StructureAndLoads, Deformed, Moment, Shear, Axial };
 
 drawing::Drawing drawStructurePicture(const ProjectModel& model, const drawing::Options& options = {});
@@ -109,16 +136,23 @@ class ProjectPictureSet final : public drawing::PictureSet
 {
 public:
     explicit ProjectPictureSet(const ProjectModel& model) : model_(model) {}
-    explicit ProjectPictureSet(const FrameResults& results) : model_(results.model), results_(results) {}
+    explicit ProjectPictureSet(const FrameResults& results)
+        : model_(results.model), results_(results), query_(std::in_place, *results_)
+    {}
+    // The query refers to the set's own results.
+    ProjectPictureSet(const ProjectPictureSet&) = delete;
+    ProjectPictureSet& operator=(const ProjectPictureSet&) = delete;
     bool available(drawing::PictureKind kind) const override
     {
         return kind == drawing::PictureKind::StructureAndLoads || results_.has_value();
     }
     drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+    const drawing::SectionQuery* sectionQuery() const override { return query_ ? &*query_ : nullptr; }
 
 private:
     ProjectModel model_;
     std::optional<FrameResults> results_;
+    std::optional<ProjectSectionQuery> query_;
 };
 
 }  // namespace frameproject::pictures

@@ -205,6 +205,16 @@ bool shootPictures(QPushButton* button, const QString& folder, const QString& pr
                  pictures, folder + QStringLiteral("/frameproject_%1_%2.png").arg(prefix, QLatin1String(names[i])))
              && ok;
     }
+    if (prefix == QStringLiteral("Form9")) {
+        // The section query: a section of element 2, typed, over the moment picture.
+        pictures->choose(platform::PictureKind::Moment);
+        pictures->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("2"));
+        pictures->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("2"));
+        pictures->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        QApplication::processEvents();
+        ok =
+            platform::saveScreenshot(pictures, folder + QStringLiteral("/frameproject_%1_query.png").arg(prefix)) && ok;
+    }
     pictures->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "drawing/drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -72,17 +73,26 @@ bool spanLoadOf(long kind, double P, double at, common::SpanLoad& out)
     }
 }
 
-MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads)
+// What a member's pictures and sections come from: its statics (the engine's
+// values at both ends), its elastic line and its end displacements.
+struct MemberState {
+    double L = 0, c = 0, s = 0;
+    common::MemberStatics statics;
+    // Global R, U, V at the small end, then at the large end ([1..6]; 0 where fixed).
+    std::array<double, 7> global{};
+    // In member axes: u, v and the rotation (counter-clockwise) at the small end, then at the large end.
+    std::array<double, 6> ends{};
+    common::ElasticLine line;
+};
+
+common::EndDisplacements lineEnds(const std::array<double, 6>& e) { return {e[0], e[1], -e[2], e[3], e[4], -e[5]}; }
+
+MemberState memberState(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads)
 {
     const FrameModel& model = a.model();
-    MemberPicture mp;
-    mp.member = k;
     a.setMember(k);
     a.sub3();
-    const double L = a.length();
-    mp.length = L;
-    mp.c = a.cosine();
-    mp.s = a.sine();
+    const double L = a.length(), c = a.cosine(), s = a.sine();
 
     std::vector<common::SpanLoad> span;
     span.reserve(loads.size());
@@ -90,9 +100,9 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     for (std::size_t l : loads) {
         a.setLoad(l);
         const long kind = a.loadKind();
-        common::SpanLoad s;
-        if (spanLoadOf(kind, a.loadP(), a.loadA(), s))
-            span.push_back(s);
+        common::SpanLoad sl;
+        if (spanLoadOf(kind, a.loadP(), a.loadA(), sl))
+            span.push_back(sl);
         if (kind == 7 || kind == 8) {
             a.sub3();
             a.sub11();
@@ -104,9 +114,7 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     // The engine's values at both ends, statics from the start in between.
     const common::SectionForces start = checkSection(a, k, loads, 0, true);
     const common::SectionForces end = checkSection(a, k, loads, L, false);
-    const common::MemberStatics statics(L, start, end, std::move(span));
-    for (const common::ForceStation& f : statics.stations(kSteps))
-        mp.stations.push_back({f.x, f.forces.N, f.forces.M, f.forces.Q, f.loadPoint, f.extreme});
+    common::MemberStatics statics(L, start, end, std::move(span));
 
     // End displacements in member axes, rotation counter-clockwise (the
     // model's positive rotation is clockwise).
@@ -114,31 +122,39 @@ MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<s
     a.sub9();
     const long* lv = a.locationVector();
     const auto& d = a.loadVector();
-    double g[7] = {};
-    for (int m = 1; m <= 6; ++m)
+    std::array<double, 7> g{};
+    for (std::size_t m = 1; m <= 6; ++m)
         g[m] = lv[m] > 0 ? d[static_cast<std::size_t>(lv[m] - 1)] : 0.0;
-    const double c = mp.c, s = mp.s;
-    mp.ends[0] = c * g[2] + s * g[3];
-    mp.ends[1] = -s * g[2] + c * g[3];
-    mp.ends[2] = -g[1];
-    mp.ends[3] = c * g[5] + s * g[6];
-    mp.ends[4] = -s * g[5] + c * g[6];
-    mp.ends[5] = -g[4];
+    const std::array<double, 6> ends{c * g[2] + s * g[3], -s * g[2] + c * g[3], -g[1],
+                                     c * g[5] + s * g[6], -s * g[5] + c * g[6], -g[4]};
 
     // The elastic line from the small end: the end pairs' constant parts
     // strain and bend nothing, so they come off as the member's own.
     const double ei = model.memberEI.value(k), ea = model.memberEA.value(k);
-    const common::EndDisplacements ends{mp.ends[0], mp.ends[1], -mp.ends[2], mp.ends[3], mp.ends[4], -mp.ends[5]};
-    const common::ElasticLine line(statics, ends, ea, ei, ea != 0 ? -imposedN / ea : 0.0,
-                                   ei != 0 ? -imposedM / ei : 0.0);
+    common::ElasticLine line(statics, lineEnds(ends), ea, ei, ea != 0 ? -imposedN / ea : 0.0,
+                             ei != 0 ? -imposedM / ei : 0.0);
+    return MemberState{L, c, s, std::move(statics), g, ends, std::move(line)};
+}
+
+MemberPicture memberPicture(FrameAnalysis& a, std::size_t k, const std::vector<std::size_t>& loads)
+{
+    const MemberState st = memberState(a, k, loads);
+    MemberPicture mp;
+    mp.member = k;
+    mp.length = st.L;
+    mp.c = st.c;
+    mp.s = st.s;
+    for (const common::ForceStation& f : st.statics.stations(kSteps))
+        mp.stations.push_back({f.x, f.forces.N, f.forces.M, f.forces.Q, f.loadPoint, f.extreme});
+    std::copy(st.ends.begin(), st.ends.end(), mp.ends);
     mp.deflection.reserve(mp.stations.size());
-    for (const StationForces& st : mp.stations) {
-        if (!mp.deflection.empty() && mp.deflection.back().x == st.x)
+    for (const StationForces& station : mp.stations) {
+        if (!mp.deflection.empty() && mp.deflection.back().x == station.x)
             continue;
-        const common::DeflectionSample p = line.at(st.x);
+        const common::DeflectionSample p = st.line.at(station.x);
         mp.deflection.push_back({p.x, p.u, p.v});
     }
-    const common::DeflectionSample far = line.at(L);
+    const common::DeflectionSample far = st.line.at(st.L);
     mp.landed[0] = far.u;
     mp.landed[1] = far.v;
     mp.landed[2] = -far.theta;
@@ -286,9 +302,55 @@ std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures
     return out;
 }
 
+FrameSectionQuery::FrameSectionQuery(const FrameAnalysis& solved)
+    : model_(solved.model()), analysis_(model_), members_(static_cast<std::size_t>(std::max(0.0, model_.memberCount))),
+      loadsOn_(loadsByMember(model_, members_))
+{
+    // The steps of a check section read the displacements and the model only.
+    analysis_.loadVector() = solved.loadVector();
+}
+
+drawing::Point FrameSectionQuery::memberStart(std::size_t k) const
+{
+    return node(model_, model_.memberSmallEnd.value(k));
+}
+
+drawing::Point FrameSectionQuery::memberEnd(std::size_t k) const
+{
+    return node(model_, model_.memberLargeEnd.value(k));
+}
+
+double FrameSectionQuery::memberLength(std::size_t k) const
+{
+    analysis_.setMember(k);
+    analysis_.sub3();
+    return analysis_.length();
+}
+
+drawing::SectionValues FrameSectionQuery::section(std::size_t k, double x) const
+{
+    const std::vector<std::size_t>& loads = loadsOn_[k];
+    drawing::SectionValues out;
+    // The check section's own steps: its value is the side beyond a load at x.
+    out.before = checkSection(analysis_, k, loads, x, true);
+    out.after = checkSection(analysis_, k, loads, x, false);
+    const MemberState st = memberState(analysis_, k, loads);
+    if (x <= 0 || x >= st.L) {
+        // At a node the node's own U and V.
+        const std::size_t at = x <= 0 ? 0 : 3;
+        out.u = st.global[at + 2];
+        out.v = st.global[at + 3];
+    } else {
+        const common::DeflectionSample p = st.line.at(x);
+        out.u = st.c * p.u - st.s * p.v;
+        out.v = st.s * p.u + st.c * p.v;
+    }
+    return out;
+}
+
 FramePictureSet::FramePictureSet(FrameAnalysis& solved)
     : structure_(frameStructure(solved.model())), loads_(frameLoads(solved.model())),
-      results_(computeFramePictures(solved)), deformed_(frameDeformed(results_))
+      results_(computeFramePictures(solved)), deformed_(frameDeformed(results_)), query_(solved)
 {}
 
 drawing::Drawing FramePictureSet::build(drawing::PictureKind kind, const drawing::Options& options) const

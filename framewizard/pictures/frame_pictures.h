@@ -22,6 +22,7 @@
 #include "framewizard/model/frame_model.h"
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace framewizard::pictures {
@@ -83,6 +84,37 @@ drawing::Diagram frameDiagram(const FramePictures& pictures, drawing::DiagramKin
 // The deformed shape in global displacements.
 std::vector<drawing::DeformedMember> frameDeformed(const FramePictures& pictures);
 
+// The section query of "结构图形": N, M, Q at x from a member's small end by
+// the very steps of the check sections (so they equal the results list in
+// every digit), u and v in global axes from the elastic line of the
+// deformed shape (at a node its U and V). Keeps its own copy of the model and
+// the displacements.
+class FrameSectionQuery final : public drawing::SectionQuery
+{
+public:
+    explicit FrameSectionQuery(const FrameAnalysis& solved);
+    FrameSectionQuery(const FrameSectionQuery&) = delete;  // the analysis refers to model_
+    FrameSectionQuery& operator=(const FrameSectionQuery&) = delete;
+    std::size_t memberCount() const override { return members_; }
+    drawing::Point memberStart(std::size_t k) const override;
+    drawing::Point memberEnd(std::size_t k) const override;
+    double memberLength(std::size_t k) const override;
+    drawing::SectionValues section(std::size_t k, double x) const override;
+    std::string_view memberWord() const override { return "杆件"; }
+    std::string_view startWord() const override { return "小端"; }
+    std::string_view signConvention() const override
+    {
+        return "符号：N 以受拉为正；M、Q 为截面小端一侧杆段作用于大端一侧的弯矩（顺时针为正）和沿 y' 的力；u、v 沿 "
+               "+x、+y 为正。";
+    }
+
+private:
+    FrameModel model_;
+    mutable FrameAnalysis analysis_;  // work variables of the steps, on model_
+    std::size_t members_ = 0;
+    std::vector<std::vector<std::size_t>> loadsOn_;  // load rows by member
+};
+
 // The five pictures of a solved frame, computed once from the analysis
 // (which must have run successfully) and kept: the set outlives the screen
 // that made it, and the model may be edited while the pictures are shown.
@@ -92,12 +124,14 @@ public:
     explicit FramePictureSet(FrameAnalysis& solved);
     bool available(drawing::PictureKind) const override { return true; }
     drawing::Drawing build(drawing::PictureKind kind, const drawing::Options& options) const override;
+    const drawing::SectionQuery* sectionQuery() const override { return &query_; }
 
 private:
     drawing::Structure structure_;
     drawing::Loads loads_;
     FramePictures results_;
     std::vector<drawing::DeformedMember> deformed_;
+    FrameSectionQuery query_;
 };
 
 }  // namespace framewizard::pictures

@@ -175,7 +175,13 @@ bool shootPictures(const QString& folder, const QString& prefix, bool page)
             pictures, QStringLiteral("%1/framewizard_%2_%3.png").arg(folder, prefix, QLatin1String(names[i])));
     }
     if (page) {
+        // The section query: the beam's section at 3, typed, over the moment picture.
         pictures->choose(platform::PictureKind::Moment);
+        pictures->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("2"));
+        pictures->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("3"));
+        pictures->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        QApplication::processEvents();
+        ok &= platform::saveScreenshot(pictures, QStringLiteral("%1/framewizard_%2_query.png").arg(folder, prefix));
         // An A4 landscape page at 100 dpi, as "打印" lays it out.
         QImage sheet(1169, 827, QImage::Format_ARGB32_Premultiplied);
         sheet.fill(Qt::white);

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,6 +175,27 @@ private slots:
         QTest::newRow("pictures 结构图形") << &opener<platform::PictureScreen>;
         QTest::newRow("steps 计算过程") << &opener<platform::StepsScreen>;
         QTest::newRow("influence 影响线") << &opener<platform::InfluenceScreen>;
+    }
+
+    // The section query of a computed frame: its line and its fields are
+    // announced by their captions.
+    void sectionQueryIsNamed()
+    {
+        auto* results = platform::open<framewizard::Form5>();
+        QVERIFY(results);
+        results->Command4->click();
+        auto* pictures = platform::find<platform::PictureScreen>();
+        QVERIFY(pictures && pictures->isVisible());
+        const struct {
+            const char* name;
+            const char* spoken;
+        } controls[] = {{"SectionForces", "截面内力"}, {"Text1", "单元"}, {"Text2", "距离"}, {"Command4", "查询"}};
+        for (const auto& c : controls) {
+            auto* w = pictures->findChild<QWidget*>(QLatin1String(c.name));
+            QVERIFY2(w && w->isVisible(), c.name);
+            QCOMPARE(spokenName(w), QString::fromUtf8(c.spoken));
+        }
+        QVERIFY(unnamed(pictures).isEmpty());
     }
 
     void everyControlIsNamed()

@@ -1056,6 +1056,52 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList{});
     }
 
+    // The section query on "结构图形": hidden before a computation; after it the
+    // mouse over an element highlights it and gives its line, the typed ends
+    // equal the report's end forces as section forces, a bad section is said.
+    void sectionQueryOnThePictures()
+    {
+        Form8* form8 = portalOnForm8();
+        click(form8->Command6);
+        auto* pictures = shown<platform::PictureScreen>();
+        QVERIFY(pictures);
+        auto* query = pictures->findChild<QWidget*>(QStringLiteral("SectionQuery"));
+        QVERIFY(query && !query->isVisible());
+        click(pictures->findChild<QPushButton*>(QStringLiteral("Command3")));
+        click(form8->Command3);
+        click(form8->Command6);
+        QVERIFY(query->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(pictures));
+
+        // Element 3 runs from node 4 (6,0) up to node 3 (6,4).
+        picture_driver::hover(pictures, {6, 1});
+        QVERIFY(pictures->view()->highlight().has_value());
+        QCOMPARE(pictures->view()->highlight()->start.y, 0.0);
+        QVERIFY2(pictures->sectionText().startsWith(QStringLiteral("单元 3  x=1")),
+                 qPrintable(pictures->sectionText()));
+
+        // n1, q1, m1, n2, q2, m2 of element 2 as the report writes them.
+        const QRegularExpression field(QStringLiteral("(n1|q1|m1|n2|q2|m2)=\\s*(\\S+)"));
+        QStringList values;
+        for (auto it = field.globalMatch(QString::fromStdString(theProject().ResultText)); it.hasNext();)
+            values << it.next().captured(2);
+        QCOMPARE(values.size(), 18);
+        const auto six = [&](int i, double sign) {
+            return QString::fromStdString(drawing::sixDigits(sign * values[6 + i].toDouble()));
+        };
+        QCOMPARE(picture_driver::ask(pictures, QStringLiteral("2"), QStringLiteral("0"))
+                     .section(QStringLiteral("  u="), 0, 0),
+                 QStringLiteral("单元 2  x=0  N=%1  Q=%2  M=%3").arg(six(0, -1), six(1, 1), six(2, 1)));
+        QCOMPARE(picture_driver::ask(pictures, QStringLiteral("2"), QStringLiteral("6"))
+                     .section(QStringLiteral("  u="), 0, 0),
+                 QStringLiteral("单元 2  x=6  N=%1  Q=%2  M=%3").arg(six(3, 1), six(4, -1), six(5, -1)));
+        const auto lit = pictures->view()->highlight();
+        QCOMPARE(picture_driver::ask(pictures, QStringLiteral("3"), QStringLiteral("4.5")),
+                 QStringLiteral("距离 4.5 超出单元 3 的长度（应为 0～4，从始端结点量起）。"));
+        QCOMPARE(pictures->view()->highlight()->end.x, lit->end.x);
+        QCOMPARE(dialogs_->messages(), QStringList{});
+    }
+
     // A mechanism: the message, then only the structure to look for what is missing.
     void afterAFailedComputationOnlyTheStructure()
     {
