@@ -99,9 +99,10 @@ clean:
 
 # The full Windows check (not part of `make test`): the Qt kit for Windows when
 # missing (cached in ~/.cache/planeframes/), the three programs cross-built in
-# $(WIN_GUI_BUILD)/, every test suite under Wine, the portable zip, the installer
-# and its test under Wine, screenshots in $(SHOTS)/windows/.
+# $(WIN_GUI_BUILD)/, every test suite under Wine, the user manual rendered by the
+# Linux build in $(BUILD)/, the portable zip, the installer and its test under Wine,
+# screenshots in $(SHOTS)/windows/.
 WIN_GUI_BUILD ?= build-windows-gui
 .PHONY: windows
 windows: bootstrap
-	bash scripts/windows.sh $(WIN_GUI_BUILD) $(SHOTS)/windows
+	bash scripts/windows.sh $(WIN_GUI_BUILD) $(SHOTS)/windows $(BUILD)

@@ -7,6 +7,20 @@
 
 namespace common {
 
+namespace {
+
+// "[12]": a row or column number. Appended piece by piece: GCC 12 at -O3 warns
+// falsely (-Wrestrict) about "[" + std::string.
+std::string bracketed(long number)
+{
+    std::string text = "[";
+    text += std::to_string(number);
+    text += ']';
+    return text;
+}
+
+}  // namespace
+
 std::string sig6(double value)
 {
     if (value == 0)
@@ -95,10 +109,10 @@ void StepText::matrix(std::string_view name, std::span<const long> rows, std::sp
         const std::size_t last = std::min(columns.size(), first + kStepBlock);
         cell("", rowHeading);
         for (std::size_t j = first; j < last; ++j)
-            cell("[" + std::to_string(columns[j]) + "]", kStepColumn);
+            cell(bracketed(columns[j]), kStepColumn);
         endLine();
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            cell("[" + std::to_string(rows[i]) + "]", rowHeading);
+            cell(bracketed(rows[i]), rowHeading);
             for (std::size_t j = first; j < last; ++j)
                 number(entry(i, j));
             endLine();

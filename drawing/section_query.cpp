@@ -51,11 +51,18 @@ std::string sectionLine(const SectionQuery& query, std::size_t member, double x)
 {
     const SectionValues s = query.section(member, x);
     std::string out(query.memberWord());
-    out += " " + std::to_string(member) + "  x=" + sixDigits(x);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "a" + std::string at -O3.
+    out += ' ';
+    out += std::to_string(member);
+    out += "  x=";
+    out += sixDigits(x);
     addValue(out, "N", s.before.N, s.after.N);
     addValue(out, "Q", s.before.Q, s.after.Q);
     addValue(out, "M", s.before.M, s.after.M);
-    out += "  u=" + sixDigits(s.u) + " v=" + sixDigits(s.v);
+    out += "  u=";
+    out += sixDigits(s.u);
+    out += " v=";
+    out += sixDigits(s.v);
     return out;
 }
 

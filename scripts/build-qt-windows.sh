@@ -15,7 +15,8 @@ deb_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"   # e.g. 6.4.2+dfsg-
 qt_version="${deb_version%%+*}"
 qt_version="${qt_version%%-*}"
 toolchain="$here/../cmake/mingw-w64-posix.cmake"
-script_hash="$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)"
+# Comments and blank lines do not change the kit, so they do not change its key.
+script_hash="$(cat "${BASH_SOURCE[0]}" "$toolchain" | grep -Ev '^[[:space:]]*(#|$)' | sha256sum | cut -c1-12)"
 cache="${PLANEFRAMES_CACHE:-$HOME/.cache/planeframes}"
 prefix="$cache/qt-$qt_version-$script_hash"
 

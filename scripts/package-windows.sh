@@ -7,11 +7,15 @@
 # The DLLs are those the programs and plugins import, found by walking the import
 # tables (objdump -p) through the kit's bin/ and the MinGW-w64 runtime; DLLs found
 # in neither belong to Windows.
-# Usage: package-windows.sh <build dir> <Qt kit> <out dir> <version>
+# The user manual goes to manual/ beside the programs, where F1 looks for it.
+# Usage: package-windows.sh <build dir> <Qt kit> <out dir> <version> <manual dir>
 set -euo pipefail
 
 build="$(realpath "$1")"; kit="$(realpath "$2")"; out="$(realpath -m "$3")"; version="$4"
+manual="$(realpath "$5")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/need-packages.sh" package-windows binutils-mingw-w64-x86-64 \
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qt6-translations-l10n zip nsis
 apps=(framewizard beamwizard frameproject)
 name="planeframes-$version-win64"
 stage="$out/$name"
@@ -27,12 +31,15 @@ cp "$kit/plugins/imageformats/qjpeg.dll" "$stage/imageformats/"
 # Qt's own Chinese texts of the standard dialogs (Debian's qt6-translations-l10n).
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
 
-# The licence and the manual, where the tree has them.
-shopt -s nullglob nocaseglob
-for f in "$root"/LICENSE* "$root"/COPYING* "$root"/doc*/*manual* "$root"/*manual*; do
-  [ -f "$f" ] && cp "$f" "$stage/"
+# The licence, and the manual with the pictures of its screens.
+cp "$root/LICENSE" "$stage/"
+for f in "$root"/doc/manual/*; do
+  [ -f "$manual/$(basename "$f")" ] || { echo "package-windows: $manual lacks $(basename "$f")" >&2; exit 1; }
 done
-shopt -u nocaseglob
+ls "$manual"/shots/*.png >/dev/null || { echo "package-windows: no pictures in $manual/shots" >&2; exit 1; }
+mkdir -p "$stage/manual/shots"
+cp "$manual"/*.* "$stage/manual/"
+cp "$manual"/shots/*.png "$stage/manual/shots/"
 
 objdump=x86_64-w64-mingw32-objdump
 gxx=x86_64-w64-mingw32-g++-posix

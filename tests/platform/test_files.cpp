@@ -97,7 +97,9 @@ private slots:
         QTest::addColumn<int>("fileError");  // used when errnoValue is 0
         QTest::addColumn<QString>("reason");
         QTest::newRow("ENOSPC") << ENOSPC << 0 << QStringLiteral("磁盘空间不足");
+#ifdef EDQUOT  // disk quotas are POSIX; Windows' C library has no such error
         QTest::newRow("EDQUOT") << EDQUOT << 0 << QStringLiteral("磁盘配额已满");
+#endif
         QTest::newRow("EACCES") << EACCES << 0 << QStringLiteral("没有写入权限");
         QTest::newRow("EPERM") << EPERM << 0 << QStringLiteral("没有写入权限");
         QTest::newRow("EROFS") << EROFS << 0 << QStringLiteral("文件系统只读");
@@ -136,7 +138,8 @@ private slots:
         std::optional<QString> failure;
         {
             FullDisk full;
-            QVERIFY(full.active());
+            if (!full.active())
+                QSKIP("no file-size limit to fill the disk with here (Windows)");
             failure = platform::writeFileAtomically(path, QByteArray(4096, 'x'));
         }
         QVERIFY(failure);
@@ -165,6 +168,8 @@ private slots:
         bool saved = true;
         {
             FullDisk full;
+            if (!full.active())
+                QSKIP("no file-size limit to fill the disk with here (Windows)");
             saved = platform::savePicture(smallPicture(), path, QStringLiteral("弯矩图"), &reason);
         }
         QVERIFY(!saved);
@@ -184,6 +189,8 @@ private slots:
         printer.printText(QStringLiteral("element          N\r\n   1           n1=5\r\n"));
         {
             FullDisk full;
+            if (!full.active())
+                QSKIP("no file-size limit to fill the disk with here (Windows)");
             printer.endJob();
         }
         QCOMPARE(script_.messages().size(), 1);
@@ -199,6 +206,8 @@ private slots:
         script_.queueAnswer(true);
         {
             FullDisk full;
+            if (!full.active())
+                QSKIP("no file-size limit to fill the disk with here (Windows)");
             printer.printPicture(smallPicture(), QStringLiteral("framewizard  剪力图"));
         }
         QCOMPARE(script_.messages().size(), 1);

@@ -113,6 +113,14 @@ private slots:
             QCOMPARE(field->text(), before);
     }
 
+    // The Windows zip and installer put the manual in manual/ beside the programs.
+    void manualBesideTheProgramIsFound()
+    {
+        platform::setManualFolders({});
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manual"));
+        QVERIFY2(platform::manualFolders().contains(beside), qPrintable(platform::manualFolders().join(u';')));
+    }
+
     void otherKeysAreLeftAlone()
     {
         platform::setProgramName(QStringLiteral("beamwizard"));

@@ -243,7 +243,7 @@ private slots:
 
         QVERIFY(QFileInfo(path).size() > 0);
         QCOMPARE(script.messages().size(), 1);
-        QVERIFY(script.messages().first().contains(path));
+        QVERIFY(script.messages().first().contains(QDir::toNativeSeparators(path)));
 
         QProcess toText;
         toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});

@@ -92,7 +92,12 @@ private slots:
             asked = true;
             return false;
         });
+#ifdef _WIN32
+        // Windows' home folder lies on a drive; a network share names none.
+        const QString path = QStringLiteral("\\\\server\\share\\WTG1\\STATES.text");
+#else
         const QString path = QDir::homePath() + QStringLiteral("/WTG1/STATES.text");
+#endif
         QCOMPARE(platform::fixedFileOrDocuments(path), path);
         QVERIFY(!asked);
         QVERIFY(dialogs_.questions().isEmpty());

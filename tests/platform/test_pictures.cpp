@@ -367,7 +367,7 @@ private slots:
         script_.queueAnswer(true);
         real.printPicture(makePicture(PictureKind::Shear, {}), QStringLiteral("framewizard  剪力图"));
         QCOMPARE(script_.questions().size(), 1);
-        QVERIFY(script_.messages().last().contains(path));
+        QVERIFY(script_.messages().last().contains(QDir::toNativeSeparators(path)));
         const QString text = pdfText(path);
         if (!text.isEmpty())
             QVERIFY2(text.contains(QStringLiteral("12.5")), qPrintable(text));

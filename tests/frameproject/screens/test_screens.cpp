@@ -947,7 +947,8 @@ private slots:
         theProject().X(3) = 7;  // a change, so the file would differ
         {
             FullDisk full;
-            QVERIFY(full.active());
+            if (!full.active())
+                QSKIP("no file-size limit to fill the disk with here (Windows)");
             click(form8->Command1);
         }
         QCOMPARE(readFile(QStringLiteral("portal.txt")), kPortalFile);

@@ -174,7 +174,7 @@ void FlowTest::typicalRunThroughEveryScreen()
     // "文件输出": the node lines and one empty record, the section lines and
     // two empty records, each quoted and ended by CR LF; twice the same.
     const QString path = session->home.path() + QStringLiteral("/WTG1/STATES.text");
-    QCOMPARE(resultsFilePath(), path);
+    QCOMPARE(resultsFilePath(), QDir::toNativeSeparators(path));
     QVERIFY(!QFile::exists(path));
     click(f5->Command3);
     QByteArray expected;
@@ -389,7 +389,8 @@ void FlowTest::fullDiskKeepsTheOldResultsFileAndSaysWhy()
     f5 = platform::open<Form5>();
     {
         FullDisk full;
-        QVERIFY(full.active());
+        if (!full.active())
+            QSKIP("no file-size limit to fill the disk with here (Windows)");
         click(f5->Command3);
     }
     QCOMPARE(readFile(path), old);
