@@ -113,6 +113,7 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         bool positive;
     };
     std::vector<SignMark> signs;
+    std::vector<std::string> texts;
 
     for (const MemberDiagram& md : diagram.members) {
         const auto axes = memberAxes(structure, md.member);
@@ -222,12 +223,24 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             int priority;  // ends and jumps first; then extremes; load points last
         };
         std::vector<Wanted> wanted;
+        // Each station's value as written, made once: thousands of load
+        // points compare their texts several times.
+        texts.assign(st.size(), std::string());
+        const auto textOf = [&](std::size_t i) -> const std::string& {
+            if (texts[i].empty())
+                texts[i] = valueText(clean(st[i].value));
+            return texts[i];
+        };
         for (std::size_t i = 0; i < st.size(); ++i) {
             const bool first = i == 0, last = i + 1 == st.size();
             const bool jumpBefore = i > 0 && st[i - 1].x == st[i].x;
             const bool jumpAfter = !last && st[i + 1].x == st[i].x;
-            const bool jumps = (jumpBefore && clean(st[i - 1].value) != clean(st[i].value))
-                               || (jumpAfter && clean(st[i + 1].value) != clean(st[i].value));
+            // A jump is one in the digits shown: the two sides of a moment under
+            // a point force differ in their last bits only, and are no jump.
+            const auto differs = [&](std::size_t a, std::size_t b) {
+                return clean(st[a].value) != clean(st[b].value) && textOf(a) != textOf(b);
+            };
+            const bool jumps = (jumpBefore && differs(i - 1, i)) || (jumpAfter && differs(i + 1, i));
             if (!(first || last || jumps || st[i].label))
                 continue;
             double lean = 0;
@@ -238,10 +251,9 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
             // A value equal in the digits shown to the one just labelled, at
             // the same point or closer than a label's width, is written once.
             if (!wanted.empty()) {
-                const Station& prev = st[wanted.back().station];
-                const std::string text = valueText(clean(st[i].value));
-                if (!last && valueText(clean(prev.value)) == text
-                    && std::abs(st[i].x - prev.x) < textWidth(text, cx.text))
+                const std::size_t prev = wanted.back().station;
+                if (!last && textOf(prev) == textOf(i)
+                    && std::abs(st[i].x - st[prev].x) < textWidth(textOf(i), cx.text))
                     continue;
             }
             const bool loadPoint = jumpBefore || jumpAfter;
@@ -259,10 +271,15 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
     }
     cx.drawing.labels.reserve(cx.drawing.labels.size() + pending.size() + signs.size());
     // The diagram's outline is kept clear as far as it goes; then the labels.
+    // Points within the outline's own half width of a straight run are not
+    // needed for that: thousands of load points make a few segments there.
+    std::vector<Point> kept;
     for (const auto& l : cx.drawing.lines)
-        if (l.ink == Ink::DiagramOutline)
-            for (std::size_t i = 1; i < l.points.size(); ++i)
-                cx.placer.addSegment(l.points[i - 1], l.points[i]);
+        if (l.ink == Ink::DiagramOutline) {
+            thinned(l.points, 0.3 * cx.drawing.lineWidth, kept);
+            for (std::size_t i = 1; i < kept.size(); ++i)
+                cx.placer.addSegment(kept[i - 1], kept[i]);
+        }
     for (const Pending& p : pending) {
         // An end value stays on its own member's side of the joint.
         std::vector<Point> c;
@@ -280,10 +297,15 @@ Drawing drawDiagram(const Structure& structure, const Diagram& diagram, const Op
         for (std::size_t k = 0; k < s.at.size(); ++k)
             if (s.ordinate[k] >= 1.6 * h)
                 c.push_back(s.at[k] + s.out * (s.ordinate[k] / 2));
-        for (std::size_t k = 0; k < s.at.size(); ++k)
-            for (Point cand : cx.around(mark, s.at[k] + s.out * s.ordinate[k], s.out, s.along, 0))
-                if (areas.inside(cand) == s.polygon || areas.inside(cand) == AreaIndex::kNone)
-                    c.push_back(cand);
+        // Beside the ordinate only the four nearest places: a mark is the
+        // least important label, and on a crowded frame most of its places
+        // are taken anyway.
+        for (std::size_t k = 0; k < s.at.size(); ++k) {
+            const auto near = cx.around(mark, s.at[k] + s.out * s.ordinate[k], s.out, s.along, 0);
+            for (auto cand = near.begin(); cand != near.begin() + 4; ++cand)
+                if (const std::size_t in = areas.inside(*cand); in == s.polygon || in == AreaIndex::kNone)
+                    c.push_back(*cand);
+        }
         // Marks of small regions are left out before those of large ones.
         const double size = *std::max_element(s.ordinate.begin(), s.ordinate.end());
         if (!c.empty())

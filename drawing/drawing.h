@@ -357,6 +357,12 @@ void addLabel(Drawing& drawing, Label label);
 // others about 0.6 of the height.
 double textWidth(std::string_view text, double height);
 
+// The points of a polyline without those lying within `tolerance` of the
+// chord that skips them, first and last kept, into `out` (cleared first): a
+// diagram of thousands of stations as the few points its drawn size can
+// show. A chord skips at most 16 points, which keeps this linear.
+void thinned(const std::vector<Point>& points, double tolerance, std::vector<Point>& out);
+
 // Bounding box of a structure's members, nodes and supports points.
 Box structureBounds(const Structure& structure);
 

@@ -87,4 +87,41 @@ bool pointInPolygon(Point p, const std::vector<Point>& poly)
     return in;
 }
 
+namespace {
+
+double squaredDistance(Point p, Point a, Point b)
+{
+    const Point d = b - a;
+    const double dd = d.x * d.x + d.y * d.y;
+    const double f = dd > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / dd, 0.0, 1.0) : 0.0;
+    const Point off = p - (a + d * f);
+    return off.x * off.x + off.y * off.y;
+}
+
+}  // namespace
+
+void thinned(const std::vector<Point>& points, double tolerance, std::vector<Point>& out)
+{
+    constexpr std::size_t kLongestChord = 16;
+    out.clear();
+    const std::size_t n = points.size();
+    if (n <= 2 || !(tolerance > 0)) {
+        out = points;
+        return;
+    }
+    const double limit = tolerance * tolerance;
+    std::size_t anchor = 0;
+    out.push_back(points[0]);
+    for (std::size_t j = 2; j < n; ++j) {
+        bool fits = j - anchor <= kLongestChord;
+        for (std::size_t k = anchor + 1; fits && k < j; ++k)
+            fits = squaredDistance(points[k], points[anchor], points[j]) <= limit;
+        if (!fits) {
+            anchor = j - 1;
+            out.push_back(points[anchor]);
+        }
+    }
+    out.push_back(points[n - 1]);
+}
+
 }  // namespace drawing

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
+#include <unordered_map>
 
 namespace drawing {
 
@@ -222,13 +225,54 @@ Point nearestOn(const Box& b, Point p) { return {std::clamp(p.x, b.left, b.right
 
 bool isValue(TextStyle s) { return s == TextStyle::LoadValue || s == TextStyle::DiagramValue; }
 
+// Anchors whose leader search found nothing, by cells of a few text heights
+// (about the reach of the search): a later label at least as large anchored
+// in the same cell would search nearly the same crowd in vain, the index
+// only filling up.
+class FailedSearches
+{
+public:
+    explicit FailedSearches(double cell) : cell_(cell) {}
+
+    bool covers(Point anchor, double w, double h) const
+    {
+        const auto it = failed_.find(key(anchor));
+        return it != failed_.end() && w >= it->second.w && h >= it->second.h;
+    }
+
+    void add(Point anchor, double w, double h)
+    {
+        const auto [it, added] = failed_.try_emplace(key(anchor), Size{w, h});
+        if (!added && w <= it->second.w && h <= it->second.h)
+            it->second = {w, h};
+    }
+
+private:
+    struct Size {
+        double w, h;
+    };
+    std::uint64_t key(Point p) const
+    {
+        const auto cell = [&](double v) {
+            return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::clamp(std::floor(v / cell_), -2e9, 2e9)));
+        };
+        return (std::uint64_t{cell(p.x)} << 32) | cell(p.y);
+    }
+    double cell_;
+    std::unordered_map<std::uint64_t, Size> failed_;
+};
+
 }  // namespace
 
 PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requests, double gap, Drawing& out)
 {
     PlacementOutcome result;
-    std::stable_sort(requests.begin(), requests.end(),
-                     [](const LabelRequest& a, const LabelRequest& b) { return a.priority < b.priority; });
+    // In priority order, equal ones as asked; the requests themselves stay put.
+    std::vector<std::size_t> order(requests.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return requests[a].priority < requests[b].priority; });
     out.labels.reserve(out.labels.size() + requests.size());
     // Leader places: rings of 16 directions around the point, nearest first.
     std::array<Point, 16> directions;
@@ -236,57 +280,100 @@ PlacementOutcome placeLabels(SpatialIndex& index, std::vector<LabelRequest> requ
         const double a = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(directions.size());
         directions[k] = {std::cos(a), std::sin(a)};
     }
-    constexpr int kHopeless = 32;
-    int failedSearches = 0;
-    for (LabelRequest& r : requests) {
-        if (r.text.empty() || !(r.height > 0) || !std::isfinite(r.height))
-            continue;
-        const double h = r.height, w = textWidth(r.text, h);
-        bool done = false;
-        for (const Point& c : r.candidates) {
-            if (finite(c) && index.free(boxAround(c, w, h), gap)) {
-                index.addBox(boxAround(c, w, h), true);
-                out.labels.push_back({c, r.text, Anchor::Centre, h, r.style});
-                done = true;
-                break;
+    const auto usable = [](const LabelRequest& r) {
+        return !r.text.empty() && r.height > 0 && std::isfinite(r.height);
+    };
+    const auto leftOut = [&](const LabelRequest& r) {
+        ++result.omitted;
+        if (isValue(r.style))
+            ++result.omittedValues;
+    };
+    double smallest = std::numeric_limits<double>::infinity();
+    for (const LabelRequest& r : requests)
+        if (usable(r))
+            smallest = std::min(smallest, r.height);
+    FailedSearches hopeless(8 * (std::isfinite(smallest) ? smallest : 1.0));
+    std::vector<std::size_t> moved;
+    for (std::size_t first = 0; first < requests.size();) {
+        std::size_t last = first;
+        while (last < order.size() && requests[order[last]].priority == requests[order[first]].priority)
+            ++last;
+        // Labels of one priority first try the places beside their points,
+        // all of them, so that a label moving off does not take the place of
+        // one that would have stood beside its own point.
+        moved.clear();
+        struct Failed {
+            const LabelRequest* request;
+            double w, h;
+        };
+        std::optional<Failed> failed;
+        for (std::size_t i = first; i < last; ++i) {
+            const LabelRequest& r = requests[order[i]];
+            if (!usable(r))
+                continue;
+            const double h = r.height, w = textWidth(r.text, h);
+            // The places of the last label that found none, moved by a
+            // twentieth of a text height at most, hold no larger label
+            // either: a row of thousands of load points asks that often.
+            const bool sameAsFailed =
+                failed && w >= failed->w && h >= failed->h && r.candidates.size() == failed->request->candidates.size()
+                && std::equal(r.candidates.begin(), r.candidates.end(), failed->request->candidates.begin(),
+                              [&](Point a, Point b) {
+                                  return std::abs(a.x - b.x) <= 0.05 * h && std::abs(a.y - b.y) <= 0.05 * h;
+                              });
+            const auto at = sameAsFailed ? r.candidates.end()
+                                         : std::find_if(r.candidates.begin(), r.candidates.end(), [&](const Point& c) {
+                                               return finite(c) && index.free(boxAround(c, w, h), gap);
+                                           });
+            if (at == r.candidates.end() && !sameAsFailed)
+                failed = Failed{&r, w, h};
+            if (at != r.candidates.end()) {
+                index.addBox(boxAround(*at, w, h), true);
+                out.labels.push_back({*at, r.text, Anchor::Centre, h, r.style});
+                ++result.placed;
+            } else if (r.leader && finite(r.anchor)) {
+                moved.push_back(order[i]);
+            } else {
+                leftOut(r);
             }
         }
-        // Where many leader searches in a row found nothing, the picture is
-        // hopelessly crowded there: stop searching until a label fits again.
-        if (!done && r.leader && finite(r.anchor) && failedSearches < kHopeless) {
-            for (double ring : {2.5, 4.0, 6.0, 9.0}) {
-                for (const Point& d : directions) {
-                    const Point c = r.anchor + d * (ring * h + reach(d, w, h));
-                    const Box b = boxAround(c, w, h);
-                    if (!index.free(b, gap))
-                        continue;
-                    const Point end = nearestOn(b, r.anchor);
-                    // The leader starts a little off the point and must cross no label.
-                    const Point start = r.anchor + unitOf(end - r.anchor) * (0.3 * h);
-                    if (!index.segmentClear(start, end))
-                        continue;
-                    index.addBox(b, true);
-                    index.addSegment(start, end);
-                    out.labels.push_back({c, r.text, Anchor::Centre, h, r.style});
-                    out.lines.push_back({{start, end}, Ink::Leader, false, false});
-                    ++result.withLeader;
-                    done = true;
-                    break;
+        // Then those with no place there go farther off with a leader line.
+        for (std::size_t i : moved) {
+            const LabelRequest& r = requests[i];
+            const double h = r.height, w = textWidth(r.text, h);
+            bool done = false;
+            if (!hopeless.covers(r.anchor, w, h)) {
+                for (double ring : {2.5, 4.0, 6.0, 9.0}) {
+                    for (const Point& d : directions) {
+                        const Point c = r.anchor + d * (ring * h + reach(d, w, h));
+                        const Box b = boxAround(c, w, h);
+                        if (!index.free(b, gap))
+                            continue;
+                        const Point end = nearestOn(b, r.anchor);
+                        // The leader starts a little off the point and must cross no label.
+                        const Point start = r.anchor + unitOf(end - r.anchor) * (0.3 * h);
+                        if (!index.segmentClear(start, end))
+                            continue;
+                        index.addBox(b, true);
+                        index.addSegment(start, end);
+                        out.labels.push_back({c, r.text, Anchor::Centre, h, r.style});
+                        out.lines.push_back({{start, end}, Ink::Leader, false, false});
+                        ++result.withLeader;
+                        done = true;
+                        break;
+                    }
+                    if (done)
+                        break;
                 }
-                if (done)
-                    break;
+                if (!done)
+                    hopeless.add(r.anchor, w, h);
             }
+            if (done)
+                ++result.placed;
+            else
+                leftOut(r);
         }
-        if (done) {
-            ++result.placed;
-            failedSearches = 0;
-        } else {
-            if (r.leader)
-                ++failedSearches;
-            ++result.omitted;
-            if (isValue(r.style))
-                ++result.omittedValues;
-        }
+        first = last;
     }
     return result;
 }

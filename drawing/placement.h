@@ -6,9 +6,14 @@
 // first of its candidate places that is clear of every line and keeps a gap
 // to every label. A label with no clear candidate goes to a clear place
 // farther off with a thin leader line to its point, or is left out; it is
-// never drawn over something. After 32 leader searches in a row that found
-// nothing, the rest of that crowd is left out without searching, which keeps
-// the work near linear on frames of thousands of members. No Qt.
+// never drawn over something. Labels of one priority all try their own
+// places before any of them moves off, so that a moved label never takes the
+// place beside another one's point. Where a leader search found nothing, a
+// later label as large anchored within a few text heights is left out
+// without searching that crowd again, and a label whose places are those of
+// the last one that found none, within a twentieth of a text height, is not
+// tried there again: this keeps the work near linear on frames of thousands
+// of members and on rows of thousands of load points. No Qt.
 //
 //   drawing::SpatialIndex index(area, cell);
 //   index.addSegment(a, b);                      // every member, outline, arrow

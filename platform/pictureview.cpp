@@ -184,6 +184,28 @@ private:
     QList<QPointF> positions_;
 };
 
+// The device points of a polyline without those within a quarter of a
+// device pixel of the chord that skips them: a diagram of thousands of
+// stations paints as the few hundred points its pixels can show, and looks
+// the same. Points a pixel or more apart on average are painted as they
+// are: few could go, and testing them would cost more than it saves.
+void devicePoints(const std::vector<drawing::Point>& points, const Mapping& map, std::vector<drawing::Point>& kept,
+                  QPolygonF& out)
+{
+    out.clear();
+    double run = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        run += std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y);
+    if (points.size() <= 2 || !(run * map.scale < static_cast<double>(points.size() - 1))) {
+        for (const auto& q : points)
+            out << map(q);
+        return;
+    }
+    drawing::thinned(points, 0.25 / map.scale, kept);
+    for (const auto& q : kept)
+        out << map(q);
+}
+
 bool rasterDevice(const QPainter& painter)
 {
     const int type = painter.device() ? painter.device()->devType() : 0;
@@ -298,18 +320,22 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
     const double lineWidth = picture.lineWidth * map.scale;
     const double head = picture.headLength * map.scale;
 
-    // Lines of one ink and style are stroked as one batch, so thousands of
-    // members paint in a few calls.
+    // Areas are filled without antialiasing: their edges lie under the
+    // antialiased outlines and member lines drawn next, and an aliased fill
+    // costs less on a frame of thousands of members.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
+    std::vector<drawing::Point> kept;
     QPolygonF poly;
     for (const drawing::Polygon& p : picture.polygons) {
-        poly.clear();
-        for (const auto& q : p.points)
-            poly << map(q);
+        devicePoints(p.points, map, kept, poly);
         painter.setBrush(inkColour(p.ink));
         painter.drawPolygon(poly);
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
+    // Lines of one ink and style are stroked as one batch, so thousands of
+    // members paint in a few calls.
     QList<QLineF> segments;
     for (std::size_t i = 0; i < picture.lines.size();) {
         const drawing::Polyline& first = picture.lines[i];
@@ -318,9 +344,7 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
         painter.setPen(pen);
         if (first.dashed || first.closed || pen.widthF() > 0) {
             // Dashes, joins and closed outlines need the polyline as a whole.
-            poly.clear();
-            for (const auto& q : first.points)
-                poly << map(q);
+            devicePoints(first.points, map, kept, poly);
             if (first.closed)
                 painter.drawPolygon(poly);
             else
@@ -333,8 +357,9 @@ void paintDrawing(QPainter& painter, const drawing::Drawing& picture, const QRec
             const drawing::Polyline& l = picture.lines[i];
             if (l.ink != first.ink || l.dashed || l.closed)
                 break;
-            for (std::size_t k = 1; k < l.points.size(); ++k)
-                segments << QLineF(map(l.points[k - 1]), map(l.points[k]));
+            devicePoints(l.points, map, kept, poly);
+            for (qsizetype k = 1; k < poly.size(); ++k)
+                segments << QLineF(poly[k - 1], poly[k]);
         }
         painter.drawLines(segments);
     }

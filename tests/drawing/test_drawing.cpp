@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace drawing;
 
@@ -94,6 +95,40 @@ TEST(ValueText, FourSignificantDigitsNeverMinusZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(valueText(c.value), c.text) << c.value;
+}
+
+TEST(Thinned, DropsOnlyPointsWithinTheToleranceOfTheirChord)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        double tolerance;
+        std::vector<Point> expected;
+    } cases[] = {
+        {"a straight run with noise", {{0, 0}, {1, 0.001}, {2, -0.001}, {3, 0}}, 0.01, {{0, 0}, {3, 0}}},
+        {"a corner stays", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, 0.01, {{0, 0}, {2, 0}, {2, 2}}},
+        // Back along the same line: the turning point is off the chord.
+        {"a turn back stays", {{0, 0}, {2, 0}, {1, 0}}, 0.01, {{0, 0}, {2, 0}, {1, 0}}},
+        {"two points", {{0, 0}, {1, 1}}, 0.5, {{0, 0}, {1, 1}}},
+        {"no tolerance keeps all", {{0, 0}, {1, 0}, {2, 0}}, 0, {{0, 0}, {1, 0}, {2, 0}}},
+    };
+    std::vector<Point> out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        thinned(c.points, c.tolerance, out);
+        ASSERT_EQ(out.size(), c.expected.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].x, c.expected[i].x);
+            EXPECT_EQ(out[i].y, c.expected[i].y);
+        }
+    }
+    // A long straight run keeps a point every 16 at most: the work stays linear.
+    std::vector<Point> line;
+    for (int i = 0; i <= 1000; ++i)
+        line.push_back({double(i), 0});
+    thinned(line, 0.1, out);
+    EXPECT_GE(out.size(), 1000u / 16);
+    EXPECT_LE(out.size(), 1000u / 15 + 2);
 }
 
 TEST(Magnification, RoundNumberNearATenthOfTheSize)

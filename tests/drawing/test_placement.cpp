@@ -71,6 +71,12 @@ std::size_t leaders(const Drawing& d)
         std::count_if(d.lines.begin(), d.lines.end(), [](const Polyline& l) { return l.ink == Ink::Leader; }));
 }
 
+std::size_t labelsWith(const Drawing& d, const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(d.labels.begin(), d.labels.end(), [&](const Label& l) { return l.text == text; }));
+}
+
 // A moment diagram with distinct, non-round end values on every member.
 Diagram momentsOf(const Structure& s)
 {
@@ -243,6 +249,55 @@ TEST(Placement, AskedInPriorityOrderTheLeastImportantIsLeftOut)
     ASSERT_EQ(again.lines.size(), 1u);
     EXPECT_EQ(again.lines[0].ink, Ink::Leader);
     EXPECT_NEAR(std::hypot(again.lines[0].points[0].x - 8, again.lines[0].points[0].y - 5), 0.3, 1e-12);
+}
+
+TEST(Placement, ALabelMovingOffDoesNotTakeThePlaceBesideAnotherOnesPoint)
+{
+    // "a" has no place beside its point; the first place a leader would take
+    // is the only place beside "b"'s point, and "b" was asked after "a".
+    SpatialIndex index({0, 0, 20, 20}, 1);
+    index.addSegment({4, 4}, {6, 6});  // through "a"'s own place
+    Drawing out;
+    const double h = 1, w = textWidth("a", h);
+    const Point first{5 + 2.5 * h + w / 2, 5};  // ring 1, direction 0
+    std::vector<LabelRequest> asks;
+    asks.push_back({"a", TextStyle::DiagramValue, h, {{5, 5}}, {5, 5}, 0, true});
+    asks.push_back({"b", TextStyle::DiagramValue, h, {first}, first, 0, false});
+    const PlacementOutcome r = placeLabels(index, asks, 0.3, out);
+    EXPECT_EQ(r.omitted, 0u);
+    EXPECT_EQ(r.withLeader, 1u);
+    ASSERT_EQ(out.labels.size(), 2u);
+    for (const Label& l : out.labels) {
+        if (l.text == "b") {
+            EXPECT_EQ(l.at.x, first.x);
+            EXPECT_EQ(l.at.y, first.y);
+        }
+    }
+}
+
+TEST(Placement, TwoSidesOfAMomentEqualInTheDigitsShownAreNoJump)
+{
+    // Thousands of point forces on one member: the moment's two sides under
+    // each differ in the last bits only. Its values there are load-point
+    // values, left out before any end value and never moved off on leaders.
+    Structure s;
+    s.members = {{{0, 0}, {10, 0}, 1}};
+    Diagram m{DiagramKind::Moment, {}};
+    MemberDiagram md{0, {}, -1};
+    md.stations.push_back({0, 1000});
+    for (int i = 1; i < 400; ++i) {
+        const double x = 10.0 * i / 400, v = 1000 - 2.5 * i;
+        md.stations.push_back({x, v * (1 + 1e-15), true});
+        md.stations.push_back({x, v, true});
+    }
+    md.stations.push_back({10, 0});
+    m.members.push_back(md);
+    const Drawing d = drawDiagram(s, m);
+    EXPECT_EQ(leaders(d), 0u);
+    EXPECT_EQ(labelsWith(d, "1000"), 1u);
+    EXPECT_EQ(labelsWith(d, "0"), 1u);
+    EXPECT_TRUE(omittedNote(d));
+    expectClear(d, s, 0.9 * symbolUnit(s) / 3 - 1e-9);
 }
 
 TEST(Sides, AContinuousBeamNumberedEitherWayGivesTheSameShearAndAxialPictures)
