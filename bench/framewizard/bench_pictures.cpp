@@ -144,6 +144,30 @@ void BM_ManyPointLoadsOnOneMember(benchmark::State& state)
 }
 BENCHMARK(BM_ManyPointLoadsOnOneMember)->DenseRange(-1, 4)->Unit(benchmark::kMillisecond);
 
+// Where painting the moment picture of the big frame spends its time: without
+// its labels, and its labels alone.
+void BM_PaintNoLabels(benchmark::State& state)
+{
+    Solved& s = solved();
+    const auto p = engine::computeFramePictures(s.analysis);
+    auto d = build(2, engine::frameStructure(s.model), engine::frameLoads(s.model), p);
+    d.labels.clear();
+    for (auto _ : state)
+        paint(d);
+}
+BENCHMARK(BM_PaintNoLabels)->Unit(benchmark::kMillisecond);
+void BM_PaintLabelsOnly(benchmark::State& state)
+{
+    Solved& s = solved();
+    const auto p = engine::computeFramePictures(s.analysis);
+    auto d = build(2, engine::frameStructure(s.model), engine::frameLoads(s.model), p);
+    d.polygons.clear();
+    d.lines.clear();
+    for (auto _ : state)
+        paint(d);
+}
+BENCHMARK(BM_PaintLabelsOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -157,26 +181,3 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
-namespace {
-void BM_PaintNoLabels(benchmark::State& state)
-{
-    Solved& s = solved();
-    const auto p = engine::computeFramePictures(s.analysis);
-    auto d = build(2, engine::frameStructure(s.model), engine::frameLoads(s.model), p);
-    d.labels.clear();
-    for (auto _ : state)
-        paint(d);
-}
-BENCHMARK(BM_PaintNoLabels)->Unit(benchmark::kMillisecond);
-void BM_PaintNoAA(benchmark::State& state)
-{
-    Solved& s = solved();
-    const auto p = engine::computeFramePictures(s.analysis);
-    auto d = build(2, engine::frameStructure(s.model), engine::frameLoads(s.model), p);
-    d.polygons.clear();
-    d.lines.clear();
-    for (auto _ : state)
-        paint(d);
-}
-BENCHMARK(BM_PaintNoAA)->Unit(benchmark::kMillisecond);
-}  // namespace
