@@ -31,9 +31,12 @@ build() {
 }
 
 build fuzz_numbers "$root/fuzz/fuzz_numbers.cpp" "$root/common/numbers.cpp"
-common=("$root/common/numbers.cpp" "$root/common/file_replace.cpp" "$root/common/file_replace_posix.cpp"
-        "$root/common/band_solver.cpp" "$root/common/influence.cpp" "$root/common/member_statics.cpp" "$root/common/step_text.cpp"
-        "$root"/drawing/*.cpp)
+# All of common/ but the Windows file code, so a new shared source needs no edit here.
+common=()
+for f in "$root"/common/*.cpp; do
+  case "$f" in *_windows.cpp) ;; *) common+=("$f") ;; esac
+done
+common+=("$root"/drawing/*.cpp)
 build fuzz_load_project "$root/fuzz/fuzz_load_project.cpp" "${common[@]}" \
   "$root"/frameproject/model/*.cpp "$root"/frameproject/solver/*.cpp "$root"/frameproject/pictures/*.cpp
 build fuzz_frame_model "$root/fuzz/fuzz_frame_model.cpp" "${common[@]}" \
